@@ -1,0 +1,57 @@
+#include "errors/exceptions.h"
+
+#include <ios>
+#include <new>
+#include <stdexcept>
+
+namespace mekalo {
+
+ExnRef currentException() {
+    try {
+        throw;
+    } catch (const Exn& e) {
+        return ExnRef(e.clone());
+    } catch (const std::bad_alloc&) {
+        return std::make_shared<Size>();
+    } catch (const std::length_error&) {
+        return std::make_shared<Size>();
+    } catch (const std::out_of_range&) {
+        return std::make_shared<Subscript>();
+    } catch (const std::overflow_error&) {
+        return std::make_shared<Overflow>();
+    } catch (const std::ios_base::failure&) {
+        return std::make_shared<Io>();
+    } catch (...) {
+        return std::make_shared<Fail>();
+    }
+}
+
+const char* exnName(const Exn& e) { return e.name(); }
+
+namespace Excn {
+
+void output(const std::function<void(std::string_view)>& sink, const Exn& e) {
+    if (const auto* g = dynamic_cast<const EGeneric*>(&e)) {
+        if (g->value.isBug) {
+            sink("Software bug: ");
+        } else {
+            sink("Generic exception of type " + g->value.typeName + " raised: ");
+        }
+        sink(g->value.message);
+        sink("\n");
+        return;
+    }
+    std::string n = e.name();
+    sink("Software bug: Unanticipated exception of type: " + n +
+         " raised with the following message: " + n);
+}
+
+}  // namespace Excn
+
+std::string exnToText(const Exn& e) {
+    std::string buffer;
+    Excn::output([&buffer](std::string_view piece) { buffer.append(piece); }, e);
+    return buffer;
+}
+
+}  // namespace mekalo
