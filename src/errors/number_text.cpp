@@ -21,6 +21,13 @@ std::string realToString(double r) {
     return s;
 }
 
+std::string realToRibText(double r) {
+    if (std::isnan(r)) return "nan";
+    if (std::isinf(r)) return r > 0 ? "inf" : "-inf";
+    if (r == 0.0) return "0.0";
+    return realToG12(r);
+}
+
 std::string intToString(std::int64_t n) {
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, n);

@@ -14,6 +14,10 @@ std::string realToG12(double r);
 // written as "~": -30.0 gives "~30", 1.0e-5 gives "1e~05", 512.0 gives "512".
 std::string realToString(double r);
 
+// The RIB and shading-language form: "0.0" for either zero, "nan", "inf",
+// "-inf", otherwise %.12g with its "-".
+std::string realToRibText(double r);
+
 // Decimal, with "~" before a negative number ("~2147483648" included).
 std::string intToString(std::int64_t n);
 
