@@ -3,6 +3,7 @@
 #include <ios>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 namespace mekalo {
 
@@ -19,10 +20,18 @@ ExnRef currentException() {
         return std::make_shared<Subscript>();
     } catch (const std::overflow_error&) {
         return std::make_shared<Overflow>();
+    } catch (const std::domain_error&) {
+        return std::make_shared<Domain>();
+    } catch (const std::invalid_argument&) {
+        return std::make_shared<Fail>();
     } catch (const std::ios_base::failure&) {
         return std::make_shared<Io>();
+    } catch (const std::system_error&) {
+        return std::make_shared<SysErr>();
+    } catch (const std::exception& e) {
+        return std::make_shared<EGeneric>(EGeneric::bug(e.what()));
     } catch (...) {
-        return std::make_shared<Fail>();
+        return std::make_shared<EGeneric>(EGeneric::bug("Unknown exception"));
     }
 }
 

@@ -153,13 +153,22 @@ inline constexpr std::int64_t kMaxArrayElements = 2147483645;
 using ExnRef = std::shared_ptr<const Exn>;
 
 // Call only inside a catch block: the exception being handled, as one of the
-// program's exceptions. Foreign exceptions are translated so that every
-// report names an exception of the program's set:
-//   std::bad_alloc, std::length_error -> Size (memory for a value could not be had)
+// program's exceptions. The program raises only its own exceptions; a std
+// exception that still escapes (from the standard library itself) is
+// translated here, so that every handler and every report names an exception
+// of the program's set:
+//   std::bad_alloc, std::length_error -> Size  (storage for a value could not be had;
+//                                               std::bad_array_new_length included)
 //   std::out_of_range                -> Subscript
 //   std::overflow_error              -> Overflow
+//   std::domain_error                -> Domain
+//   std::invalid_argument            -> Fail    (the standard number conversions)
 //   std::ios_base::failure           -> Io
-//   anything else                    -> Fail
+//   other std::system_error          -> SysErr  (std::filesystem_error included)
+//   any other std::exception         -> EGeneric, bug form, with what() as the message
+//   anything else                    -> EGeneric, bug form, "Unknown exception"
+// Everything not in the list is a fault of the program, so it is described as
+// a software bug; what() is kept because it is all there is to go on.
 ExnRef currentException();
 
 const char* exnName(const Exn& e);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +31,12 @@ std::unique_ptr<OutStream> OutStream::openFile(const std::string& name) {
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throw Io();
-    return std::unique_ptr<OutStream>(new OutStream(fd, true, name));
+    try {
+        return std::unique_ptr<OutStream>(new OutStream(fd, true, name));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
 }
 
 std::unique_ptr<OutStream> OutStream::overDescriptor(int fd) {
@@ -48,10 +54,8 @@ OutStream::~OutStream() {
 void OutStream::writeOut(const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw SysErr();
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw SysErr();  // 0 for a non-empty write would loop for ever
         data += n;
         size -= static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
@@ -105,7 +109,15 @@ void OutStream::close() {
 }
 
 void flushOpenOutStreams() {
-    for (OutStream* s = gHead; s; s = s->next_) s->flush();
+    std::exception_ptr firstFailure;
+    for (OutStream* s = gHead; s; s = s->next_) {
+        try {
+            s->flush();
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
 std::size_t openOutStreamCount() {

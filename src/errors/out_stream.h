@@ -37,7 +37,8 @@ public:
     // Raises Io on a closed stream, SysErr when the system call fails.
     void write(std::string_view text) override;
     void writeByte(std::uint8_t byte) {
-        if (fd_ < 0 || used_ == kBufferSize) return writeByteSlow(byte);
+        if (fd_ < 0 || used_ == kBufferSize || (lineBuffered_ && byte == '\n'))
+            return writeByteSlow(byte);
         buffer_[used_++] = static_cast<char>(byte);
     }
     void flush() override;
@@ -72,7 +73,8 @@ private:
 };
 
 // Writes out the buffered bytes of every open output stream, in the order the
-// streams were opened. Raises what the first failing flush raises.
+// streams were opened. A failing stream does not keep the others from being
+// flushed; afterwards the first failure is raised.
 void flushOpenOutStreams();
 
 // Number of streams currently in the list of open output streams.

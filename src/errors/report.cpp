@@ -99,24 +99,50 @@ void reportInDialog(const std::string& message, DialogRoute& dialogs) {
     dialogs.reportInDialog(message);
 }
 
-void reportWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
-                     const Exn& cause) {
-    std::string text(context);
-    Severity chainSeverity = baseSeverity;
+namespace {
+
+// Appends the header and the text of the cause to text.
+void appendCause(std::string& text, const Exn& cause) {
     if (const auto* e = dynamic_cast<const Error*>(&cause)) {
         text += "\nThe error which caused this:\n";
         text += e->message;
-        chainSeverity = largerSeverity(baseSeverity, e->severity);
     } else if (const auto* b = dynamic_cast<const Bug*>(&cause)) {
         text += "\nThe bug which caused this:\n";
         text += b->message;
-        chainSeverity = largerSeverity(baseSeverity, b->severity);
     } else {
         text += "\nThe exception which caused this:\n";
-        text += exnToText(cause);
+        Excn::output([&text](std::string_view piece) { text.append(piece); }, cause);
     }
-    routeCell(cell, chainSeverity, text);
+}
+
+}  // namespace
+
+std::string exnToTextOrCause(std::string_view context, const Exn& cause) {
+    std::string text(context);
+    appendCause(text, cause);
+    return text;
+}
+
+Severity chainSeverity(Severity baseSeverity, const Exn& cause) {
+    if (const auto* e = dynamic_cast<const Error*>(&cause))
+        return largerSeverity(baseSeverity, e->severity);
+    if (const auto* b = dynamic_cast<const Bug*>(&cause))
+        return largerSeverity(baseSeverity, b->severity);
+    return baseSeverity;
+}
+
+void reportWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
+                     const Exn& cause) {
+    routeCell(cell, chainSeverity(baseSeverity, cause), exnToTextOrCause(context, cause));
     throw Error(baseSeverity, std::string(context));
+}
+
+void reportFailureWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
+                            const Exn& cause) {
+    std::string text = exnToTextOrCause(context, cause);
+    Severity severity = chainSeverity(baseSeverity, cause);
+    routeCell(cell, severity, text);
+    throw Error(severity, std::move(text));
 }
 
 }  // namespace mekalo

@@ -107,6 +107,20 @@ void reportInDialog(const std::string& message, DialogRoute& dialogs);
 [[noreturn]] void reportWithCause(TargetCell& cell, Severity baseSeverity,
                                   std::string_view context, const Exn& cause);
 
+// The same chained report, after which Error(chain severity, chain text) is
+// raised whatever the target: for failures whose raised message must carry
+// the cause as well as the context. Raising targets raise by their route.
+[[noreturn]] void reportFailureWithCause(TargetCell& cell, Severity baseSeverity,
+                                         std::string_view context, const Exn& cause);
+
+// The chain text alone: context + the cause's header + the cause's text.
+std::string exnToTextOrCause(std::string_view context, const Exn& cause);
+
+// The severity of a chain: the larger of the base and the severity of an
+// Error or Bug cause (a NaN cause severity gives the base); the base for any
+// other cause.
+Severity chainSeverity(Severity baseSeverity, const Exn& cause);
+
 // Runs step(); when it raises, the exception becomes the cause of a chained
 // report whose context is `context` (a string, or a callable giving one, so
 // that a context that costs an allocation is only built on failure).
