@@ -113,9 +113,13 @@ void endProgram(ProgramContext& program) noexcept {
 }
 
 void programMain(ProgramHooks& hooks) {
+    // The streams outlive the handler: unwinding must not close, and so
+    // flush, them on the way to topLevelHandler.
+    std::unique_ptr<OutStream> standardOutput;
+    std::unique_ptr<OutStream> standardError;
     try {
-        std::unique_ptr<OutStream> standardOutput = OutStream::overDescriptor(1);
-        std::unique_ptr<OutStream> standardError = OutStream::overDescriptor(2);
+        standardOutput = OutStream::overDescriptor(1);
+        standardError = OutStream::overDescriptor(2);
         ReportCells cells(*standardOutput);
         ProgramContext program{hooks, *standardOutput, *standardError, cells};
         hooks.initModules(program);
