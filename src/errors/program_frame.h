@@ -13,6 +13,10 @@
 //   normal end (endProgram): pools drained, window system shut down, streams
 //     flushed, status 0.
 //
+// Status 1 ends with _exit: nothing at all is flushed. Status 0 ends with
+// std::exit once the program's streams are flushed, so C stdio buffers (the
+// window system's log files) are written out too.
+//
 // The window system, the module initialisations and the GUI live in layers
 // above this one; the frame reaches them through ProgramHooks.
 
