@@ -1,0 +1,30 @@
+#include "importers/iff.h"
+
+#include "errors/report.h"
+
+namespace mekalo::IFF {
+
+Read<ChunkHeader> readChunkHeader(const InputPosition& p) {
+    Read<std::string> id = GetCs::readChunkId(p);
+    if (id.next.remaining() < 4) {
+        GetCs::detail::raiseShortReadInContext("Error in GetCs.getSWord32 in readChunk length",
+                                               GetCs::kMsgWord32, id.next.offset());
+    }
+    Read<std::int32_t> length = GetCs::getSWord32(id.next);
+    return {{std::move(id.value), length.value}, std::move(length.next)};
+}
+
+Read<ChunkHeader> readSubChunkHeader(const InputPosition& p) {
+    Read<std::string> id = GetCs::readChunkId(p);
+    Read<std::int32_t> length = GetCs::getUWord16(id.next);
+    return {{std::move(id.value), length.value}, std::move(length.next)};
+}
+
+InputPosition skipPad(std::int32_t length, std::string_view id, const InputPosition& afterData) {
+    if (padOf(length) == 0) return afterData;
+    if (afterData.remaining() < 1)
+        GetCs::detail::raiseShortRead("Could not read chunk data in chunk " + std::string(id), afterData.offset());
+    return afterData.advanced(1);
+}
+
+}  // namespace mekalo::IFF
