@@ -1,0 +1,270 @@
+#include "values/field_access.h"
+
+#include <string>
+
+#include "values/mekl_print.h"
+
+namespace mekalo {
+
+FieldAccess::FieldAccess(TargetCell& bug, TargetCell& error)
+    : bugTarget(bug),
+      errorTarget(error),
+      vertex_("vertex"),
+      surface_("surface"),
+      corners_("corners"),
+      faces_("faces"),
+      vertices_("vertices") {}
+
+std::int32_t FieldAccess::forceGetVertex(const MeklFields& fields) const {
+    return forceGetIntegerField(*this, fields, vertex_);
+}
+std::int32_t FieldAccess::forceGetSurface(const MeklFields& fields) const {
+    return forceGetIntegerField(*this, fields, surface_);
+}
+MeklList FieldAccess::forceGetCorners(const MeklFields& fields) const {
+    return forceGetListField(*this, fields, corners_);
+}
+MeklList FieldAccess::forceGetFaces(const MeklFields& fields) const {
+    return forceGetListField(*this, fields, faces_);
+}
+MeklList FieldAccess::forceGetVertices(const MeklFields& fields) const {
+    return forceGetListField(*this, fields, vertices_);
+}
+
+// ---------------------------------------------------------------------------
+// Kind checks.
+
+namespace {
+
+const char* kindPrefix(detail::FieldKind k) {
+    switch (k) {
+        case detail::FieldKind::Int: return "int match error: ";
+        case detail::FieldKind::Real: return "real match error: ";
+        case detail::FieldKind::String: return "string match error: ";
+        case detail::FieldKind::Bool: return "bool match error: ";
+        case detail::FieldKind::Color: return "color match error: ";
+        case detail::FieldKind::List: return "list match error: ";
+        case detail::FieldKind::Array: return "array match error: ";
+        case detail::FieldKind::Record: return "record match error: ";
+    }
+    return "";
+}
+
+[[noreturn]] void kindMismatch(TargetCell& target, detail::FieldKind k, std::string_view functionText) {
+    std::string message(kindPrefix(k));
+    message.append(functionText);
+    reportBug(target, message);
+}
+
+std::string couldNotGetField(FieldKey name) {
+    std::string s("Could not get field ");
+    s.append(name.view());
+    return s;
+}
+
+// Runs a failing step and chains what it raises under "Could not get field ".
+template <class Step>
+[[noreturn]] void chainUnderGetField(const FieldAccess& access, FieldKey name, Step&& step) {
+    try {
+        step();
+    } catch (...) {
+        ExnRef cause = currentException();
+        reportWithCause(access.errorTarget, kSeverityError, couldNotGetField(name), *cause);
+    }
+    // A failing step always raises; this line is never reached.
+    reportWithCause(access.errorTarget, kSeverityError, couldNotGetField(name), Match());
+}
+
+}  // namespace
+
+namespace detail {
+
+void getKindMismatch(const FieldAccess& access, FieldKey name, FieldKind kind, const char* functionText) {
+    chainUnderGetField(access, name, [&] { kindMismatch(access.bugTarget, kind, functionText); });
+}
+
+void forceGetMissing(const FieldAccess& access, FieldKey name) {
+    chainUnderGetField(access, name, [&] {
+        std::string message("Could not find field ");
+        message.append(name.view());
+        message.append(" in forceGetField");
+        reportBug(access.bugTarget, message);
+    });
+}
+
+void updateCountFailure(TargetCell& target, const MeklFields& fields, FieldKey name) {
+    std::string message("Expected field ");
+    message.append(name.view());
+    message.append(" not found in Mekl record!\n");
+    message.append(printFieldNames(fields));
+    reportBug(target, message);
+}
+
+}  // namespace detail
+
+std::int32_t intMatch(const MatchContext& ctx, const MeklValue& v) {
+    if (!v.isInt()) kindMismatch(ctx.target, detail::FieldKind::Int, ctx.functionText);
+    return v.cell().u.i;
+}
+double realMatch(const MatchContext& ctx, const MeklValue& v) {
+    if (!v.isReal()) kindMismatch(ctx.target, detail::FieldKind::Real, ctx.functionText);
+    return v.cell().u.r;
+}
+MeklList listMatch(const MatchContext& ctx, const MeklValue& v) {
+    if (!v.isList()) kindMismatch(ctx.target, detail::FieldKind::List, ctx.functionText);
+    return v.asList();
+}
+MeklArray arrayMatch(const MatchContext& ctx, const MeklValue& v) {
+    if (!v.isArray()) kindMismatch(ctx.target, detail::FieldKind::Array, ctx.functionText);
+    return v.asArray();
+}
+MeklFields matchRECORD(const MatchContext& ctx, const MeklValue& v) {
+    if (!v.isRecord()) kindMismatch(ctx.target, detail::FieldKind::Record, ctx.functionText);
+    return v.asRecord();
+}
+
+// ---------------------------------------------------------------------------
+// Lookup and the find family.
+
+std::optional<MeklField> findField(const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return *f;
+}
+
+std::optional<MeklString> findStringField(const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return f->value().asString();  // Match for another kind
+}
+
+std::optional<std::int32_t> findIntegerField(const FieldAccess& access, const MeklFields& fields,
+                                             FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return intMatch(MatchContext{access.bugTarget, "function findIntegerField"}, f->value());
+}
+
+std::optional<MeklList> findListField(const FieldAccess& access, const MeklFields& fields,
+                                      FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return listMatch(MatchContext{access.bugTarget, "function findListField"}, f->value());
+}
+
+std::optional<MeklFields> findRecordField(const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return f->value().asRecord();  // Match for another kind
+}
+
+std::optional<double> findRealField(const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return std::nullopt;
+    return f->value().asReal();  // Match for another kind
+}
+
+// ---------------------------------------------------------------------------
+// Get family.
+
+MeklString getStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return MeklString();
+    if (!f->value().isString())
+        detail::getKindMismatch(access, name, detail::FieldKind::String, "function getStringField");
+    return f->value().asString();
+}
+
+MeklList getListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) return MeklList();
+    if (!f->value().isList())
+        detail::getKindMismatch(access, name, detail::FieldKind::List, "function getListField");
+    return f->value().asList();
+}
+
+MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
+                        const MeklArray& dflt) {
+    const MeklField* f = fields.find(name);
+    if (!f) return dflt;
+    if (!f->value().isArray())
+        detail::getKindMismatch(access, name, detail::FieldKind::Array, "function getArrayField");
+    return f->value().asArray();
+}
+
+MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
+                          const MeklFields& dflt) {
+    const MeklField* f = fields.find(name);
+    if (!f) return dflt;
+    if (!f->value().isRecord())
+        detail::getKindMismatch(access, name, detail::FieldKind::Record, "function getRecordField");
+    return f->value().asRecord();
+}
+
+MeklRealArray getColorField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
+                            const MeklRealArray& dflt) {
+    const MeklField* f = fields.find(name);
+    if (!f) return dflt;
+    if (!f->value().isColor())
+        detail::getKindMismatch(access, name, detail::FieldKind::Color, "function getColorField");
+    return f->value().asColor();
+}
+
+bool getBooleanField(const FieldAccess& access, const MeklFields& fields, FieldKey name, bool dflt) {
+    const MeklField* f = fields.find(name);
+    if (!f) return dflt;
+    if (!f->value().isBool())
+        detail::getKindMismatch(access, name, detail::FieldKind::Bool, "function getBooleanField");
+    return f->value().asBool();
+}
+
+// ---------------------------------------------------------------------------
+// ForceGet family.
+
+MeklString forceGetStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) detail::forceGetMissing(access, name);
+    if (!f->value().isString())
+        detail::getKindMismatch(access, name, detail::FieldKind::String, "function forceGetStringField");
+    return f->value().asString();
+}
+
+MeklList forceGetListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) detail::forceGetMissing(access, name);
+    if (!f->value().isList())
+        detail::getKindMismatch(access, name, detail::FieldKind::List, "function forceGetListField");
+    return f->value().asList();
+}
+
+MeklArray forceGetArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) detail::forceGetMissing(access, name);
+    if (!f->value().isArray())
+        detail::getKindMismatch(access, name, detail::FieldKind::Array, "function forceGetArrayField");
+    return f->value().asArray();
+}
+
+// ---------------------------------------------------------------------------
+// Update family.
+
+MeklFields updateRealField(const MeklFields& fields, FieldKey name, double r, TargetCell& target) {
+    return detail::updateWalk(fields, name, target, [&](const MeklValue&) { return MeklValue::REAL(r); });
+}
+
+MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
+                             TargetCell& target) {
+    const MeklValue v = MeklValue::RECORD(record);
+    return detail::updateWalk(fields, name, target, [&](const MeklValue&) { return v; });
+}
+
+MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
+                          TargetCell& target) {
+    if (fields.find(name)) return updateRecordField(fields, name, record, target);
+    MeklFieldsBuilder out(fields.size() + 1);
+    for (const MeklField& f : fields) out.add(f);
+    out.add(name.name(), MeklValue::RECORD(record));
+    return out.finish();
+}
+
+}  // namespace mekalo

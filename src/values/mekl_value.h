@@ -1,0 +1,655 @@
+#pragma once
+// Mekl values: the immutable, shared tree of records, lists, arrays, tagged
+// sums and primitive payloads in which every scene lives between the reader
+// and the writer.
+//
+// Usage:
+//   MeklValue p = MeklValue::RECORD({{"x", MeklValue::REAL(1.0)},
+//                                    {"y", MeklValue::REAL(2.0)},
+//                                    {"z", MeklValue::REAL(3.0)}});
+//   MeklValue v = MeklValue::RECORD({{"point", p}});
+//   MeklFields f = v.asRecord();            // the field array of a RECORD
+//   const MeklField* x = f.find("x");       // first field of that name, or null
+//   MeklValue t = MeklValue::SUMVALUE("TranslateXYZ", MeklValue::POINT({1, 0, 0}));
+//   Typed reads by name ("getRealField" ...) are in values/field_access.h.
+//
+// Representation. A MeklValue is a 16-byte handle. INT, REAL, BOOL and the
+// length of BLANKARRAY / EMPTYARRAY live inside it. Every other payload is a
+// reference-counted block (one allocation: a small header and the elements)
+// shared by every copy of the handle; copying a handle never copies a payload
+// (copyMeklValue does, where the model says a copy owns fresh storage). A
+// RECORD is one contiguous array of 16-byte fields; a field keeps its name as a
+// 4-byte interned FieldName inside the same 16 bytes as its value. Reference
+// counts are not atomic: values belong to one thread.
+//
+// Immutability. Records, lists, arrays, sums and strings never change once
+// built. The array payloads of the primitive forms (REALARRAY, COLOR, INTARRAY,
+// BYTEARRAY, REFARRAY, SHAREDARRAY, REALARRAYARRAY and the arrays of
+// REALARRAYLIST) are mutable storage in principle: SharedArray::set writes
+// into them and every value sharing the block sees it, so code that needs
+// private contents takes copyMeklValue first. No operation of this library
+// writes into an array that already belongs to a value.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "errors/exceptions.h"
+#include "values/point3.h"
+
+namespace mekalo {
+
+// ---------------------------------------------------------------------------
+// Field names.
+
+// An interned field name: equal names have equal ids, so two FieldNames are
+// compared as integers. Interned names live as long as the process (field
+// names are a small fixed vocabulary of the program). Making one from text
+// costs a hash lookup, so code on a hot path keeps its names as constants.
+class FieldName {
+public:
+    FieldName() = default;  // the empty name ""
+    FieldName(std::string_view name);  // NOLINT: implicit, interns the text
+    FieldName(const char* name) : FieldName(std::string_view(name)) {}
+    FieldName(const std::string& name) : FieldName(std::string_view(name)) {}
+
+    std::string_view view() const;
+    std::string str() const { return std::string(view()); }
+    std::uint32_t id() const { return id_; }
+    static FieldName fromId(std::uint32_t id) {
+        FieldName n;
+        n.id_ = id;
+        return n;
+    }
+
+    friend bool operator==(FieldName a, FieldName b) { return a.id_ == b.id_; }
+    friend bool operator!=(FieldName a, FieldName b) { return a.id_ != b.id_; }
+
+private:
+    std::uint32_t id_ = 0;
+};
+
+// The name a lookup asks for: an interned FieldName (compared by id) or plain
+// text (compared byte for byte, nothing interned). Both answer alike.
+class FieldKey {
+public:
+    FieldKey(FieldName n) : text_(n.view()), id_(n.id()), interned_(true) {}  // NOLINT
+    FieldKey(std::string_view s) : text_(s) {}                                // NOLINT
+    FieldKey(const char* s) : text_(s) {}                                     // NOLINT
+    FieldKey(const std::string& s) : text_(s) {}                              // NOLINT
+
+    bool matches(FieldName n) const { return interned_ ? n.id() == id_ : n.view() == text_; }
+    std::string_view view() const { return text_; }
+    FieldName name() const { return interned_ ? FieldName::fromId(id_) : FieldName(text_); }
+
+private:
+    std::string_view text_;
+    std::uint32_t id_ = 0;
+    bool interned_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Shared blocks: the storage of every payload that is not held inline.
+
+namespace detail {
+
+struct BlockHeader {
+    std::uint32_t refs;
+    std::uint32_t size;
+};
+
+// Raises Size above the program's element limit; memory for n elements of T
+// after the header, refs = 1, size = 0 (the caller constructs the elements
+// and sets size as it goes, so a failure half-way destroys only those).
+BlockHeader* allocateBlock(std::size_t n, std::size_t elementSize);
+// A node of `bytes` bytes that starts with its header (refs = 1, size = 0).
+BlockHeader* allocateNode(std::size_t bytes);
+void freeBlock(BlockHeader* b) noexcept;
+
+template <class T>
+T* blockData(BlockHeader* b) {
+    return reinterpret_cast<T*>(b + 1);
+}
+
+template <class T>
+void releaseBlock(BlockHeader* b) noexcept {
+    if (b && --b->refs == 0) {
+        T* d = blockData<T>(b);
+        for (std::uint32_t i = b->size; i > 0; --i) d[i - 1].~T();
+        freeBlock(b);
+    }
+}
+
+inline void retainBlock(BlockHeader* b) noexcept {
+    if (b) ++b->refs;
+}
+
+}  // namespace detail
+
+// A reference-counted array of T shared by every copy of the handle. The
+// default handle is an array of length 0 without storage. Reads and writes by
+// index check the index (Subscript).
+template <class T>
+class SharedArray {
+public:
+    SharedArray() = default;
+    SharedArray(std::initializer_list<T> items) : SharedArray(items.begin(), items.size()) {}
+    SharedArray(const T* first, std::size_t n) {
+        if (n == 0) return;
+        b_ = detail::allocateBlock(n, sizeof(T));
+        Guard g{b_};
+        for (std::size_t i = 0; i < n; ++i) {
+            new (detail::blockData<T>(b_) + i) T(first[i]);
+            ++b_->size;
+        }
+        g.b = nullptr;
+    }
+    explicit SharedArray(const std::vector<T>& v) : SharedArray(v.data(), v.size()) {}
+    static SharedArray filled(std::size_t n, const T& fill) {
+        SharedArray a;
+        if (n == 0) return a;
+        a.b_ = detail::allocateBlock(n, sizeof(T));
+        for (std::size_t i = 0; i < n; ++i) {
+            new (detail::blockData<T>(a.b_) + i) T(fill);
+            ++a.b_->size;
+        }
+        return a;
+    }
+
+    SharedArray(const SharedArray& o) noexcept : b_(o.b_) { detail::retainBlock(b_); }
+    SharedArray(SharedArray&& o) noexcept : b_(std::exchange(o.b_, nullptr)) {}
+    SharedArray& operator=(const SharedArray& o) noexcept {
+        detail::retainBlock(o.b_);
+        detail::releaseBlock<T>(b_);
+        b_ = o.b_;
+        return *this;
+    }
+    SharedArray& operator=(SharedArray&& o) noexcept {
+        if (this != &o) {
+            detail::releaseBlock<T>(b_);
+            b_ = std::exchange(o.b_, nullptr);
+        }
+        return *this;
+    }
+    ~SharedArray() { detail::releaseBlock<T>(b_); }
+
+    std::size_t size() const { return b_ ? b_->size : 0; }
+    bool empty() const { return size() == 0; }
+    const T* data() const { return b_ ? detail::blockData<T>(b_) : nullptr; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + size(); }
+    const T& operator[](std::size_t i) const { return data()[i]; }
+    const T& at(std::int64_t i) const {
+        if (i < 0 || static_cast<std::uint64_t>(i) >= size()) throw Subscript();
+        return data()[i];
+    }
+    // Writes into the shared storage: every handle of this block sees it.
+    void set(std::int64_t i, T value) {
+        if (i < 0 || static_cast<std::uint64_t>(i) >= size()) throw Subscript();
+        detail::blockData<T>(b_)[i] = std::move(value);
+    }
+    std::vector<T> toVector() const { return std::vector<T>(begin(), end()); }
+
+    // A new block with the same elements (element handles are shared).
+    SharedArray copy() const { return SharedArray(data(), size()); }
+    bool sameStorage(const SharedArray& o) const { return b_ == o.b_; }
+    const void* identity() const { return b_; }
+
+    // For the value cells: adopt / give up a block without touching its count.
+    static SharedArray adopt(detail::BlockHeader* b) {
+        SharedArray a;
+        a.b_ = b;
+        return a;
+    }
+    detail::BlockHeader* release() { return std::exchange(b_, nullptr); }
+    detail::BlockHeader* block() const { return b_; }
+
+private:
+    struct Guard {
+        detail::BlockHeader* b;
+        ~Guard() { detail::releaseBlock<T>(b); }
+    };
+    detail::BlockHeader* b_ = nullptr;
+};
+
+// An immutable byte string shared by every copy of the handle.
+class MeklString {
+public:
+    MeklString() = default;  // ""
+    explicit MeklString(std::string_view s) : a_(s.data(), s.size()) {}
+
+    std::string_view view() const { return std::string_view(a_.data(), a_.size()); }
+    std::string str() const { return std::string(view()); }
+    std::size_t size() const { return a_.size(); }
+    bool empty() const { return a_.empty(); }
+    operator std::string_view() const { return view(); }  // NOLINT
+    operator std::string() const { return str(); }        // NOLINT
+
+    bool sameObject(const MeklString& o) const { return a_.sameStorage(o.a_); }
+    const void* identity() const { return a_.identity(); }
+
+    friend bool operator==(const MeklString& a, const MeklString& b) { return a.view() == b.view(); }
+    friend bool operator==(const MeklString& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const MeklString& a, const char* b) { return a.view() == b; }
+
+    static MeklString adopt(detail::BlockHeader* b) {
+        MeklString s;
+        s.a_ = SharedArray<char>::adopt(b);
+        return s;
+    }
+    detail::BlockHeader* block() const { return a_.block(); }
+
+private:
+    SharedArray<char> a_;
+};
+
+class MeklValue;
+class MeklField;
+class MeklFields;
+class MeklSeq;
+
+using MeklRealArray = SharedArray<double>;          // REALARRAY, COLOR
+using MeklIntArray = SharedArray<std::int32_t>;     // INTARRAY
+using MeklByteArray = SharedArray<std::uint8_t>;    // BYTEARRAY
+using MeklPointList = SharedArray<Point3>;          // POINTLIST (never written)
+using MeklRefArray = SharedArray<MeklValue>;        // REFARRAY, SHAREDARRAY, REFLIST
+using MeklRealArrays = SharedArray<MeklRealArray>;  // REALARRAYLIST, REALARRAYARRAY
+
+// The five constructors of a Mekl value, in their order.
+enum class MeklKind : std::uint8_t { Primitive = 0, RECORD = 1, LIST = 2, ARRAY = 3, SUMVALUE = 4 };
+
+// The seventeen primitive forms, in their order.
+enum class PrimForm : std::uint8_t {
+    INT = 0,
+    REAL,
+    STRING,
+    BOOL,
+    BLANKARRAY,
+    REALARRAY,
+    REFARRAY,
+    BYTEARRAY,
+    INTARRAY,
+    POINT,
+    COLOR,
+    POINTLIST,
+    REALARRAYLIST,
+    REFLIST,
+    SHAREDARRAY,
+    REALARRAYARRAY,
+    EMPTYARRAY,
+};
+
+// The upper-case name of a form ("INT", "REALARRAYLIST") and of a kind.
+const char* primFormName(PrimForm f);
+const char* meklKindName(MeklKind k);
+
+namespace detail {
+
+// The 16-byte cell shared by MeklPrimitive, MeklValue, MeklField and the
+// building values. `tag` is the constructor (Mekl 0..4, building values
+// 0 and 5..8), `form` the primitive form, `aux` the name of a field.
+class Cell {
+public:
+    Cell() noexcept : tag(1), form(0), spare(0), aux(0) { u.node = nullptr; }
+    Cell(const Cell& o) noexcept : tag(o.tag), form(o.form), spare(0), aux(o.aux), u(o.u) { retain(); }
+    Cell(Cell&& o) noexcept : tag(o.tag), form(o.form), spare(0), aux(o.aux), u(o.u) {
+        if (o.hasNode()) o.u.node = nullptr;  // moved-from: same constructor, empty payload
+    }
+    Cell& operator=(const Cell& o) noexcept {
+        Cell tmp(o);
+        swap(tmp);
+        return *this;
+    }
+    Cell& operator=(Cell&& o) noexcept {
+        Cell tmp(std::move(o));
+        swap(tmp);
+        return *this;
+    }
+    ~Cell() { release(); }
+
+    bool hasNode() const noexcept {
+        if (tag != 0) return u.node != nullptr;
+        return ((kNodeForms >> form) & 1u) && u.node != nullptr;
+    }
+    void retain() noexcept {
+        if (hasNode()) ++u.node->refs;
+    }
+    void release() noexcept {
+        if (hasNode() && --u.node->refs == 0) destroyNode(tag, form, u.node);
+    }
+    void swap(Cell& o) noexcept {
+        std::swap(tag, o.tag);
+        std::swap(form, o.form);
+        std::swap(aux, o.aux);
+        std::swap(u, o.u);
+    }
+
+    // Forms whose payload is a block (STRING, the arrays and lists, POINT).
+    static constexpr std::uint32_t kNodeForms = 0x1FFFFu & ~((1u << 0) | (1u << 1) | (1u << 3) |
+                                                               (1u << 4) | (1u << 16));
+
+    static void destroyNode(std::uint8_t tag, std::uint8_t form, BlockHeader* node) noexcept;
+
+    std::uint8_t tag;
+    std::uint8_t form;
+    std::uint16_t spare;
+    std::uint32_t aux;
+    union {
+        std::int32_t i;
+        double r;
+        bool b;
+        BlockHeader* node;
+    } u;
+};
+
+static_assert(sizeof(Cell) == 16);
+
+struct PointNode {
+    BlockHeader h;
+    Point3 p;
+};
+
+// The argument is a MeklValue (tag 4) or a BLV (tag 8) built in `arg`.
+struct SumNode {
+    BlockHeader h;
+    BlockHeader* name;  // the constructor name, a MeklString block
+    alignas(Cell) unsigned char arg[sizeof(Cell)];
+};
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Primitives.
+
+// The payload of a primitive value: one of the seventeen forms.
+class MeklPrimitive {
+public:
+    MeklPrimitive() : MeklPrimitive(INT(0)) {}
+
+    static MeklPrimitive INT(std::int32_t n);
+    static MeklPrimitive REAL(double r);
+    static MeklPrimitive STRING(std::string_view s);
+    static MeklPrimitive STRING(MeklString s);
+    static MeklPrimitive BOOL(bool b);
+    static MeklPrimitive BLANKARRAY(std::int32_t length);
+    static MeklPrimitive REALARRAY(MeklRealArray a);
+    static MeklPrimitive REFARRAY(MeklRefArray a);
+    static MeklPrimitive BYTEARRAY(MeklByteArray a);
+    static MeklPrimitive INTARRAY(MeklIntArray a);
+    static MeklPrimitive POINT(Point3 p);
+    static MeklPrimitive COLOR(MeklRealArray a);
+    static MeklPrimitive POINTLIST(MeklPointList l);
+    static MeklPrimitive REALARRAYLIST(MeklRealArrays l);
+    static MeklPrimitive REFLIST(MeklRefArray l);
+    static MeklPrimitive SHAREDARRAY(MeklRefArray a);
+    static MeklPrimitive REALARRAYARRAY(MeklRealArrays a);
+    static MeklPrimitive EMPTYARRAY(std::int32_t length);
+
+    PrimForm form() const { return static_cast<PrimForm>(c_.form); }
+
+    // The payload of the named form; any other form raises Match.
+    std::int32_t asInt() const;
+    double asReal() const;
+    MeklString asString() const;
+    bool asBool() const;
+    std::int32_t blankArrayLength() const;  // BLANKARRAY
+    std::int32_t emptyArrayLength() const;  // EMPTYARRAY
+    MeklRealArray asRealArray() const;      // REALARRAY
+    MeklRealArray asColor() const;          // COLOR
+    MeklRefArray asRefArray() const;        // REFARRAY
+    MeklRefArray asSharedArray() const;     // SHAREDARRAY
+    MeklRefArray asRefList() const;         // REFLIST
+    MeklByteArray asByteArray() const;
+    MeklIntArray asIntArray() const;
+    Point3 asPoint() const;
+    MeklPointList asPointList() const;
+    MeklRealArrays asRealArrayList() const;   // REALARRAYLIST
+    MeklRealArrays asRealArrayArray() const;  // REALARRAYARRAY
+
+    // The block behind the payload (null for INT, REAL, BOOL and the blank
+    // arrays): equal identities mean the payload is the same object.
+    const void* identity() const { return c_.hasNode() ? c_.u.node : nullptr; }
+
+    const detail::Cell& cell() const { return c_; }
+    static MeklPrimitive fromCell(detail::Cell c) {
+        MeklPrimitive p(Raw{});
+        p.c_ = std::move(c);
+        return p;
+    }
+
+private:
+    struct Raw {};
+    explicit MeklPrimitive(Raw) {}
+    detail::Cell c_;
+};
+
+// ---------------------------------------------------------------------------
+// Values.
+
+class MeklValue {
+public:
+    MeklValue() = default;  // a RECORD without fields
+
+    static MeklValue primitive(const MeklPrimitive& p) { return fromCell(p.cell()); }
+    static MeklValue RECORD(MeklFields fields);
+    static MeklValue RECORD(std::initializer_list<MeklField> fields);
+    static MeklValue LIST(MeklSeq items);
+    static MeklValue LIST(std::initializer_list<MeklValue> items);
+    static MeklValue ARRAY(MeklSeq items);
+    static MeklValue ARRAY(std::initializer_list<MeklValue> items);
+    static MeklValue SUMVALUE(std::string_view name, MeklValue arg);
+    static MeklValue SUMVALUE(MeklString name, MeklValue arg);
+
+    // Primitive values in one step: primitive(MeklPrimitive::INT(n)) and so on.
+    static MeklValue INT(std::int32_t n) {
+        MeklValue v;
+        v.c_.tag = 0;
+        v.c_.form = static_cast<std::uint8_t>(PrimForm::INT);
+        v.c_.u.node = nullptr;
+        v.c_.u.i = n;
+        return v;
+    }
+    static MeklValue REAL(double r) {
+        MeklValue v;
+        v.c_.tag = 0;
+        v.c_.form = static_cast<std::uint8_t>(PrimForm::REAL);
+        v.c_.u.r = r;
+        return v;
+    }
+    static MeklValue STRING(std::string_view s) { return primitive(MeklPrimitive::STRING(s)); }
+    static MeklValue STRING(MeklString s) { return primitive(MeklPrimitive::STRING(std::move(s))); }
+    static MeklValue BOOL(bool b) { return primitive(MeklPrimitive::BOOL(b)); }
+    static MeklValue POINT(Point3 p) { return primitive(MeklPrimitive::POINT(p)); }
+    static MeklValue COLOR(MeklRealArray a) { return primitive(MeklPrimitive::COLOR(std::move(a))); }
+    static MeklValue REALARRAY(MeklRealArray a) {
+        return primitive(MeklPrimitive::REALARRAY(std::move(a)));
+    }
+
+    MeklKind kind() const { return static_cast<MeklKind>(c_.tag); }
+    bool isPrimitive() const { return c_.tag == 0; }
+    bool isRecord() const { return c_.tag == 1; }
+    bool isList() const { return c_.tag == 2; }
+    bool isArray() const { return c_.tag == 3; }
+    bool isSumValue() const { return c_.tag == 4; }
+    bool isForm(PrimForm f) const { return c_.tag == 0 && c_.form == static_cast<std::uint8_t>(f); }
+    bool isInt() const { return isForm(PrimForm::INT); }
+    bool isReal() const { return isForm(PrimForm::REAL); }
+    bool isString() const { return isForm(PrimForm::STRING); }
+    bool isBool() const { return isForm(PrimForm::BOOL); }
+    bool isPoint() const { return isForm(PrimForm::POINT); }
+    bool isColor() const { return isForm(PrimForm::COLOR); }
+
+    // Payloads; the wrong constructor or form raises Match.
+    MeklPrimitive primitive() const;
+    std::int32_t asInt() const {
+        if (!isInt()) throw Match();
+        return c_.u.i;
+    }
+    double asReal() const {
+        if (!isReal()) throw Match();
+        return c_.u.r;
+    }
+    MeklString asString() const;
+    bool asBool() const;
+    Point3 asPoint() const;
+    MeklRealArray asColor() const;
+    MeklFields asRecord() const;
+    MeklSeq asList() const;
+    MeklSeq asArray() const;
+    MeklString sumName() const;
+    const MeklValue& sumArg() const;
+
+    // The block behind the payload, or null for an inline one.
+    const void* identity() const { return c_.hasNode() ? c_.u.node : nullptr; }
+
+    const detail::Cell& cell() const { return c_; }
+    static MeklValue fromCell(detail::Cell c) {
+        MeklValue v;
+        v.c_ = std::move(c);
+        return v;
+    }
+
+private:
+    friend class MeklField;
+    detail::Cell c_;
+};
+
+static_assert(sizeof(MeklValue) == 16);
+
+// One field of a RECORD: its value and its name, in 16 bytes.
+class MeklField {
+public:
+    MeklField(FieldName name, MeklValue value) : v_(std::move(value)) { v_.c_.aux = name.id(); }
+    // Literal names: {"x", MeklValue::REAL(1.0)}.
+    MeklField(const char* name, MeklValue value) : MeklField(FieldName(name), std::move(value)) {}
+
+    const MeklValue& value() const { return v_; }
+    FieldName name() const { return FieldName::fromId(v_.c_.aux); }
+
+private:
+    MeklValue v_;
+};
+
+static_assert(sizeof(MeklField) == 16);
+
+// The payload of a RECORD: its fields in the order they were built. Two
+// fields may have the same name; every read by name takes the first.
+class MeklFields {
+public:
+    MeklFields() = default;  // no fields
+    MeklFields(std::initializer_list<MeklField> fields) : a_(fields) {}
+    explicit MeklFields(const std::vector<MeklField>& fields) : a_(fields) {}
+
+    std::size_t size() const { return a_.size(); }
+    bool empty() const { return a_.empty(); }
+    const MeklField* begin() const { return a_.begin(); }
+    const MeklField* end() const { return a_.end(); }
+    const MeklField& operator[](std::size_t i) const { return a_[i]; }
+
+    // The first field whose name equals `name` byte for byte, or null. The
+    // pointer lives as long as this field array.
+    const MeklField* find(FieldKey name) const {
+        for (const MeklField& f : a_)
+            if (name.matches(f.name())) return &f;
+        return nullptr;
+    }
+
+    bool sameStorage(const MeklFields& o) const { return a_.sameStorage(o.a_); }
+    const void* identity() const { return a_.identity(); }
+
+    static MeklFields adopt(detail::BlockHeader* b) {
+        MeklFields f;
+        f.a_ = SharedArray<MeklField>::adopt(b);
+        return f;
+    }
+    detail::BlockHeader* block() const { return a_.block(); }
+
+private:
+    SharedArray<MeklField> a_;
+};
+
+// The payload of a LIST or an ARRAY: values in order, immutable.
+class MeklSeq {
+public:
+    MeklSeq() = default;  // no elements
+    MeklSeq(std::initializer_list<MeklValue> items) : a_(items) {}
+    explicit MeklSeq(const std::vector<MeklValue>& items) : a_(items) {}
+
+    std::size_t size() const { return a_.size(); }
+    bool empty() const { return a_.empty(); }
+    const MeklValue* begin() const { return a_.begin(); }
+    const MeklValue* end() const { return a_.end(); }
+    const MeklValue& operator[](std::size_t i) const { return a_[i]; }
+    const MeklValue& at(std::int64_t i) const { return a_.at(i); }  // Subscript outside
+
+    bool sameStorage(const MeklSeq& o) const { return a_.sameStorage(o.a_); }
+    const void* identity() const { return a_.identity(); }
+
+    static MeklSeq adopt(detail::BlockHeader* b) {
+        MeklSeq s;
+        s.a_ = SharedArray<MeklValue>::adopt(b);
+        return s;
+    }
+    detail::BlockHeader* block() const { return a_.block(); }
+
+private:
+    SharedArray<MeklValue> a_;
+};
+
+using MeklList = MeklSeq;   // the payload of a LIST
+using MeklArray = MeklSeq;  // the payload of an ARRAY
+
+// Builds a field array or a value sequence in place, in one allocation, when
+// the count is known (reserve) or grows as needed.
+//   MeklFieldsBuilder b(3); b.add(kX, ...); b.add(kY, ...); MeklFields f = b.finish();
+class MeklFieldsBuilder {
+public:
+    explicit MeklFieldsBuilder(std::size_t expected = 0);
+    ~MeklFieldsBuilder();
+    MeklFieldsBuilder(const MeklFieldsBuilder&) = delete;
+    MeklFieldsBuilder& operator=(const MeklFieldsBuilder&) = delete;
+
+    void add(FieldName name, MeklValue value);
+    void add(MeklField field);
+    std::size_t size() const;
+    MeklFields finish();  // the builder is empty afterwards
+
+private:
+    detail::BlockHeader* b_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+class MeklSeqBuilder {
+public:
+    explicit MeklSeqBuilder(std::size_t expected = 0);
+    ~MeklSeqBuilder();
+    MeklSeqBuilder(const MeklSeqBuilder&) = delete;
+    MeklSeqBuilder& operator=(const MeklSeqBuilder&) = delete;
+
+    void add(MeklValue value);
+    std::size_t size() const;
+    MeklSeq finish();  // the builder is empty afterwards
+
+private:
+    detail::BlockHeader* b_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Copying.
+
+// A copy that owns fresh storage for every array reachable through records
+// and arrays: RECORD and ARRAY are copied element by element (field names
+// shared); LIST and SUMVALUE are returned as they are; primitives follow their
+// form: INT, REAL, STRING, BOOL, POINT, POINTLIST and REFLIST are shared,
+// every other form gets a new array with the same contents (REALARRAYARRAY
+// and REALARRAYLIST copy their inner arrays too). Never fails.
+MeklValue copyMeklValue(const MeklValue& value);
+
+}  // namespace mekalo
