@@ -203,6 +203,11 @@ Convexity classifyPolygon(std::span<const VertexIndex> polygon, std::span<const 
 
 bool segmentsCross(Point2 P, Point2 Q, Point2 a, Point2 b) {
     if (point2Equal(P, Q) || point2Equal(a, b)) return false;
+    // Segments that share an end point meet there and nowhere else (or lie on
+    // one line), so they never cross. Computed, the meeting point comes out a
+    // rounding error away from the end, sometimes inside both, and a diagonal
+    // from a vertex would then be taken to cross the edges at that vertex.
+    if (point2Equal(P, a) || point2Equal(P, b) || point2Equal(Q, a) || point2Equal(Q, b)) return false;
     const Point2 d = point2Sub(Q, P);
     const Point2 e = point2Sub(b, a);
     const double dl = std::sqrt(d.x * d.x + d.y * d.y);
