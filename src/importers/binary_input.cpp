@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -47,7 +48,7 @@ struct Descriptor {
 
 }  // namespace
 
-InputPosition InputPosition::openFile(const std::string& name) {
+InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
     Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
     if (d.fd < 0) throw Io();
     struct stat st;
@@ -58,11 +59,11 @@ InputPosition InputPosition::openFile(const std::string& name) {
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
         if (st.st_size > kMaxArrayElements) throw Size();
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
     }
     char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(d.fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        ssize_t n = ::read(d.fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             throw Io();

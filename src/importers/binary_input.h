@@ -38,9 +38,9 @@ public:
     // The start of an input holding these bytes.
     static InputPosition ofBytes(std::string_view bytes);
 
-    // The start of the whole file, read into memory at once. Raises Io when
-    // the file cannot be opened or read.
-    static InputPosition openFile(const std::string& name);
+    // The start of the file, read into memory at once: the whole file, or its
+    // first maxBytes bytes. Raises Io when the file cannot be opened or read.
+    static InputPosition openFile(const std::string& name, std::size_t maxBytes = SIZE_MAX);
 
     InputPosition(const InputPosition& o) noexcept : shared_(o.shared_), offset_(o.offset_) {
         if (shared_) ++shared_->refs;

@@ -1,0 +1,57 @@
+#include "importers/image_resolutions.h"
+
+#include "errors/number_text.h"
+#include "importers/binary_input.h"
+#include "importers/image_headers.h"
+#include "importers/neutral_file_names.h"
+
+namespace mekalo::ImageResolutions {
+
+namespace {
+
+const FieldName kW("w");
+const FieldName kH("h");
+
+// More than either header needs: the rest of an image is never read.
+constexpr std::size_t kHeaderBytes = 64;
+
+// The header's size; every failure raises (the open failure and the header
+// readers' failures reported to the target on the way).
+PixelSize detect(TargetCell& target, const std::string& fileName) {
+    InputPosition start = withCause(
+        target, kSeverityError, [&] { return "Could not open file " + fileName + "\n"; },
+        [&] { return InputPosition::openFile(fileName, kHeaderBytes); });
+    if (probeBMPImage(start)) return readBMPResolution(start, fileName, target);
+    if (probeTargaImage(start)) return readTargaResolution(start, fileName, target);
+    throw NotTargaImage();
+}
+
+}  // namespace
+
+MeklValue makeImageResolution(ProgressRoute& progress, TargetCell& target, bool autoDetect, double defaultWidth,
+                              double defaultHeight, const std::string& fileName) {
+    double w = defaultWidth;
+    double h = defaultHeight;
+    if (autoDetect) {
+        try {
+            PixelSize size = detect(target, fileName);
+            w = size.width;
+            h = size.height;
+        } catch (...) {
+            outF(progress, "Warning: Could not get resolution of the image file \"" + fileName + "\"\n");
+        }
+        outF(progress, "Using pixel resolution " + realToString(w) + "x" + realToString(h) + " for the image file " +
+                           fileName + "\n");
+    }
+    return MeklValue::RECORD({MeklField(kW, MeklValue::REAL(w)), MeklField(kH, MeklValue::REAL(h))});
+}
+
+MeklValue makeImageResolution(ProgressRoute& progress, TargetCell& target, bool autoDetect, double defaultWidth,
+                              double defaultHeight, const FieldAccess& access, const MeklFields& neutralName,
+                              std::string_view platform) {
+    if (!autoDetect) return makeImageResolution(progress, target, false, defaultWidth, defaultHeight, std::string());
+    return makeImageResolution(progress, target, true, defaultWidth, defaultHeight,
+                               neutralToPlatform(access, neutralName, platform, target));
+}
+
+}  // namespace mekalo::ImageResolutions
