@@ -82,7 +82,9 @@ struct SplitTargets {
 // between its ends, each split further when still concave). Collinear pieces
 // are dropped. When no diagonal qualifies, a warning and the vertex listing
 // are reported and the polygon comes back whole as the only piece.
-// `projected` is the polygon's projection as projectToDominantPlane gives it.
+// `projected` is the polygon's projection as projectToDominantPlane gives it,
+// one point per index (Subscript otherwise); an index outside positions
+// raises Subscript.
 PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2> projected,
                     std::span<const Point3> positions, const SplitTargets& targets);
 // The same, projecting the polygon itself.
