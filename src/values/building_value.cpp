@@ -291,27 +291,41 @@ BList realsToMeklValues(const std::vector<double>& reals) {
 
 namespace {
 
-MeklFields recordToMekl(const BFields& fields) {
-    // Newest first: keep the first occurrence of each name.
-    std::vector<const BField*> kept;
-    std::vector<std::uint32_t> seenSmall;
-    std::unordered_set<std::uint32_t> seenLarge;
-    for (const BField& f : fields) {
+// Fields to keep, newest first: the first occurrence of each name. Records of
+// a few fields (nearly all of them) are handled without a heap allocation.
+class KeptFields {
+public:
+    void offer(const BField& f) {
         const std::uint32_t id = f.name().id();
-        bool seen;
-        if (kept.size() < 16) {
-            seen = false;
-            for (std::uint32_t s : seenSmall) seen = seen || s == id;
-            if (!seen) seenSmall.push_back(id);
-        } else {
-            if (seenLarge.empty()) seenLarge.insert(seenSmall.begin(), seenSmall.end());
-            seen = !seenLarge.insert(id).second;
+        if (count_ < kSmall) {
+            for (std::size_t i = 0; i < count_; ++i)
+                if (small_[i]->name().id() == id) return;
+            small_[count_++] = &f;
+            return;
         }
-        if (!seen) kept.push_back(&f);
+        if (large_.empty()) {
+            large_.assign(small_, small_ + kSmall);
+            for (const BField* k : large_) seen_.insert(k->name().id());
+        }
+        if (seen_.insert(id).second) large_.push_back(&f);
+        ++count_;
     }
+    std::size_t size() const { return large_.empty() ? count_ : large_.size(); }
+    const BField& operator[](std::size_t i) const { return large_.empty() ? *small_[i] : *large_[i]; }
+
+private:
+    static constexpr std::size_t kSmall = 16;
+    const BField* small_[kSmall] = {};
+    std::size_t count_ = 0;
+    std::vector<const BField*> large_;
+    std::unordered_set<std::uint32_t> seen_;
+};
+
+MeklFields recordToMekl(const BFields& fields) {
+    KeptFields kept;
+    for (const BField& f : fields) kept.offer(f);
     MeklFieldsBuilder out(kept.size());
-    for (std::size_t i = kept.size(); i > 0; --i)
-        out.add(kept[i - 1]->name(), buildingValueToMekl(kept[i - 1]->value()));
+    for (std::size_t i = kept.size(); i > 0; --i) out.add(kept[i - 1].name(), buildingValueToMekl(kept[i - 1].value()));
     return out.finish();
 }
 

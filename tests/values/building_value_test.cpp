@@ -41,11 +41,12 @@ TEST(BuildingValue, ConversionKeepsTheNewestValueInOrderOfLastSetting) {
 TEST(BuildingValue, ConversionOfAWideRecord) {
     BFields f;
     std::string expected = "{\n";
-    for (int i = 0; i < 40; ++i) f = addIntField(f, FieldName("f" + std::to_string(i)), i);
-    for (int i = 0; i < 40; i += 2) f = addIntField(f, FieldName("f" + std::to_string(i)), -i);
-    for (int i = 1; i < 40; i += 2) expected += "  f" + std::to_string(i) + ": " + std::to_string(i) + "\n";
+    auto name = [](int i) { return std::string(1, 'f').append(std::to_string(i)); };
+    for (int i = 0; i < 40; ++i) f = addIntField(f, FieldName(name(i)), i);
+    for (int i = 0; i < 40; i += 2) f = addIntField(f, FieldName(name(i)), -i);
+    for (int i = 1; i < 40; i += 2) expected.append("  ").append(name(i)).append(": ").append(std::to_string(i)).append("\n");
     for (int i = 0; i < 40; i += 2)
-        expected += "  f" + std::to_string(i) + ": " + (i ? "~" : "") + std::to_string(i) + "\n";
+        expected.append("  ").append(name(i)).append(i ? ": ~" : ": ").append(std::to_string(i)).append("\n");
     EXPECT_EQ(converted(f), expected + "}\n");
 }
 

@@ -40,7 +40,7 @@ std::string show(double r) {
     return os.str();
 }
 std::string show(bool b) { return b ? "true" : "false"; }
-std::string show(const MeklString& s) { return "\"" + s.str() + "\""; }
+std::string show(const MeklString& s) { return std::string(1, '"').append(s.view()).append(1, '"'); }
 std::string show(const MeklSeq& s) {
     std::string out = "seq(";
     for (const MeklValue& v : s) out += printMeklValue(v).substr(0, printMeklValue(v).size() - 1) + ";";

@@ -77,7 +77,7 @@ TEST(MeklValue, FieldNamesAreInternedAndByteExact) {
 
 TEST(MeklValue, BuildersKeepOrder) {
     MeklFieldsBuilder fb;  // grows as needed
-    for (int i = 0; i < 10; ++i) fb.add(FieldName("f" + std::to_string(i)), MeklValue::INT(i));
+    for (int i = 0; i < 10; ++i) fb.add(FieldName(std::string(1, 'f').append(std::to_string(i))), MeklValue::INT(i));
     const MeklFields f = fb.finish();
     EXPECT_EQ(printFieldNames(f), "{f0, f1, f2, f3, f4, f5, f6, f7, f8, f9}\n");
     EXPECT_EQ(fb.size(), 0u);

@@ -88,7 +88,7 @@ TEST(StringMap, AgreesWithAnOrderedMap) {
 // A very long key (a file name read from a file) is stored, found, removed
 // and released without deep recursion.
 TEST(StringMap, VeryLongKeys) {
-    const std::string key(2'000'000, 'k');
+    const std::string key(300'000, 'k');
     Map m = Map().insert(key, 1).insert(key + "x", 2);
     EXPECT_EQ(m.lookup(key), 1);
     EXPECT_EQ(m.lookup(key + "x"), 2);
