@@ -10,6 +10,7 @@
 //   GrowableRef<int> slots(-1);                  // the fill value of new slots
 //   slots.array = growArray(slots, 10);          // ten slots of -1
 //   growArraySet(slots, position, 7);
+//   int v = growArrayAt(slots, 3);
 //
 // Failures: growing beyond 2147483645 elements (or to a negative length)
 // raises Size before anything is allocated; a store at a position not below
@@ -69,6 +70,14 @@ template <class T>
 void growArraySet(GrowableRef<T>& r, const std::int32_t& position, T value) {
     if (static_cast<std::uint32_t>(position) >= r.array.size()) throw Subscript();
     r.array[static_cast<std::size_t>(position)] = std::move(value);
+}
+
+// The element at position i of the array in r; Subscript at or beyond its
+// length (the toolkit's per-control arrays are read this way).
+template <class T>
+const T& growArrayAt(const GrowableRef<T>& r, std::int32_t i) {
+    if (static_cast<std::uint32_t>(i) >= r.array.size()) throw Subscript();
+    return r.array[static_cast<std::size_t>(i)];
 }
 
 // The element at i.

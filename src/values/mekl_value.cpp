@@ -396,7 +396,9 @@ namespace {
 template <class T>
 void appendToBlock(detail::BlockHeader*& b, std::size_t& capacity, T&& value) {
     if (!b || b->size == capacity) {
-        const std::size_t newCap = capacity < 4 ? 4 : capacity * 2;
+        const auto limit = static_cast<std::size_t>(kMaxArrayElements);
+        if (b && b->size >= limit) throw Size();
+        const std::size_t newCap = capacity < 4 ? 4 : capacity > limit / 2 ? limit : capacity * 2;
         detail::BlockHeader* nb = detail::allocateBlock(newCap, sizeof(T));
         if (b) {
             T* from = detail::blockData<T>(b);

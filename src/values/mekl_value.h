@@ -76,16 +76,18 @@ private:
 };
 
 // The name a lookup asks for: an interned FieldName (compared by id) or plain
-// text (compared byte for byte, nothing interned). Both answer alike.
+// text (compared byte for byte, nothing interned). Both answer alike. A
+// FieldKey is a parameter type: it may view the caller's text, so it is not
+// kept beyond the call.
 class FieldKey {
 public:
-    FieldKey(FieldName n) : text_(n.view()), id_(n.id()), interned_(true) {}  // NOLINT
-    FieldKey(std::string_view s) : text_(s) {}                                // NOLINT
-    FieldKey(const char* s) : text_(s) {}                                     // NOLINT
-    FieldKey(const std::string& s) : text_(s) {}                              // NOLINT
+    FieldKey(FieldName n) : id_(n.id()), interned_(true) {}  // NOLINT
+    FieldKey(std::string_view s) : text_(s) {}              // NOLINT
+    FieldKey(const char* s) : text_(s) {}                   // NOLINT
+    FieldKey(const std::string& s) : text_(s) {}            // NOLINT
 
     bool matches(FieldName n) const { return interned_ ? n.id() == id_ : n.view() == text_; }
-    std::string_view view() const { return text_; }
+    std::string_view view() const { return interned_ ? FieldName::fromId(id_).view() : text_; }
     FieldName name() const { return interned_ ? FieldName::fromId(id_) : FieldName(text_); }
 
 private:
@@ -154,7 +156,7 @@ public:
     static SharedArray filled(std::size_t n, const T& fill) {
         SharedArray a;
         if (n == 0) return a;
-        a.b_ = detail::allocateBlock(n, sizeof(T));
+        a.b_ = detail::allocateBlock(n, sizeof(T));  // owned by a from here on
         for (std::size_t i = 0; i < n; ++i) {
             new (detail::blockData<T>(a.b_) + i) T(fill);
             ++a.b_->size;

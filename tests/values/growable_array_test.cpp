@@ -68,6 +68,8 @@ TEST(GrowableArray, GrowAndSet) {
         EXPECT_EQ(outcomeOf([&] { growArraySet(r, position, 9); }).raised, "Subscript") << bad;
     }
     EXPECT_EQ(r.array, (std::vector<int>{-1, 7, -1}));
+    EXPECT_EQ(growArrayAt(r, 1), 7);
+    for (std::int32_t bad : {3, -1}) EXPECT_EQ(outcomeOf([&] { (void)growArrayAt(r, bad); }).raised, "Subscript");
     EXPECT_EQ(outcomeOf([&] { (void)growArray(r, 2147483646); }).raised, "Size");
     EXPECT_EQ(outcomeOf([&] { (void)growArray(r, -1); }).raised, "Size");
     EXPECT_EQ(r.array.size(), 3u);
