@@ -14,8 +14,9 @@
 //   Typed reads by name ("getRealField" ...) are in values/field_access.h.
 //
 // Representation. A MeklValue is a 16-byte handle. INT, REAL, BOOL and the
-// length of BLANKARRAY / EMPTYARRAY live inside it. Every other payload is a
-// reference-counted block (one allocation: a small header and the elements)
+// length of BLANKARRAY / EMPTYARRAY live inside it. Every other payload (a
+// POINT too: a 24-byte point inline would double the size of every field) is
+// a reference-counted block (one allocation: a small header and the elements)
 // shared by every copy of the handle; copying a handle never copies a payload
 // (copyMeklValue does, where the model says a copy owns fresh storage). A
 // RECORD is one contiguous array of 16-byte fields; a field keeps its name as a
