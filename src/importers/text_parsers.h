@@ -143,7 +143,8 @@ Parser<std::optional<T>> optional(Parser<T> p) {
 }
 
 // Zero or more successive values; the attempt that ends the repetition
-// consumes nothing.
+// consumes nothing. A value read without consuming anything ends the
+// repetition too (it would only repeat forever).
 template <class T>
 Parser<std::vector<T>> many(Parser<T> p) {
     return [opt = optional(std::move(p))](const TextInput& in) -> Parsed<std::vector<T>> {
@@ -153,6 +154,7 @@ Parser<std::vector<T>> many(Parser<T> p) {
             Parsed<std::optional<T>> r = opt(at);
             if (!r.value) return {std::move(values), at};
             values.push_back(std::move(*r.value));
+            if (r.rest.offset() == at.offset()) return {std::move(values), at};
             at = r.rest;
         }
     };

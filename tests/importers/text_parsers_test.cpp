@@ -189,3 +189,11 @@ TEST(TextParsers, Words) {
     };
     for (const Case& c : cases) EXPECT_EQ(words(c.text), c.words);
 }
+
+TEST(TextParsers, ManyStopsAtAValueThatConsumesNothing) {
+    // charsOf succeeds on an empty run; repeating it would never end.
+    Parser<std::string> digits = charsOf(charParser(inTable(kDigits)));
+    Parsed<std::vector<std::string>> r = many(digits)(TextInput("12x"));
+    EXPECT_EQ(r.value, (std::vector<std::string>{"12", ""}));
+    EXPECT_EQ(r.rest.rest(), "x");
+}
