@@ -1,0 +1,50 @@
+#pragma once
+// The Unreal brush writer: one scene as a T3D polygon list of convex,
+// textured polygons of at most 16 vertices.
+//
+// Usage (the conversion run, after the scene changes):
+//   ExportUnrealT3D::T3DWriterContext context{cells, access, standardOutput, "Unix"};
+//   ExportUnrealT3D::translate(context, scene, "out.t3d");
+//
+// translate creates (or empties) the output file first and then writes it
+// front to back; any failure raises and leaves what was written so far, and
+// the file is closed on every path. Problems that do not stop the file are
+// written to `warnings` (flushed at once), except the reports of polygons that
+// cannot be written ("Degenerate convex polygon found!\n" and the splitting
+// notices), which go to cells.lineTarget.
+
+#include <string>
+#include <string_view>
+
+#include "errors/report.h"
+#include "errors/text_output.h"
+#include "values/field_access.h"
+#include "values/mekl_value.h"
+
+namespace mekalo::ExportUnrealT3D {
+
+struct T3DWriterContext {
+    // lineTarget: polygons that are dropped or cannot be split; errorTarget:
+    // the scene checks and the index failures; bugTarget: field access.
+    ReportCells& cells;
+    const FieldAccess& access;
+    // Warnings that leave the file going: the program's standard output.
+    TextOutput& warnings;
+    // "Unix" or "Windows": how an image's file name is rendered before the
+    // texture name is taken from it.
+    std::string_view operatingSystemType;
+};
+
+// Writes the scene as the T3D file `outputName`.
+void translate(const T3DWriterContext& context, const MeklValue& scene, const std::string& outputName);
+
+// The same text written to any output (translate opens the file and calls it).
+void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out);
+
+// A coordinate as T3D writes it: sign, at least five integer digits, six
+// decimals ("+00012.500000", "-00003.250000", "+123456.000000"). Infinities
+// are "+00inf.000000" and "-00inf.000000"; a NaN, whatever its sign bit, is
+// "+00nan.000000".
+std::string formatT3DNumber(double value);
+
+}  // namespace mekalo::ExportUnrealT3D
