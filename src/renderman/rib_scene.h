@@ -1,0 +1,59 @@
+#pragma once
+// The RIB scene writer: one converted scene as one RIB file, with one ".sl"
+// surface shader per surface of the scene.
+//
+// The file holds a fixed light and camera header, one texture per image of
+// the scene, and one frame with one world and one transform block in which
+// the polygons without a surface come first, then every surface's attribute
+// statements followed by the polygons that use it.
+//
+// Usage (the conversion run, once per output file):
+//   ExportRIB::RIBExportContext context{cells, access, routes, tokens, progress, slTables, "Unix"};
+//   ExportRIB::exportRIB(scene, "ship.rib", context);
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "errors/progress_route.h"
+#include "errors/report.h"
+#include "renderman/rib_output.h"
+#include "renderman/rib_tokens.h"
+#include "renderman/sl_types.h"
+#include "values/field_access.h"
+#include "values/mekl_value.h"
+
+namespace mekalo::ExportRIB {
+
+// Everything one RIB export needs besides the scene and the file name.
+struct RIBExportContext {
+    // textTarget: the shader warnings and the shading-language check's
+    // messages (they show and the export goes on); errorTarget: the failures
+    // of the writer and of the shader generation (they raise). The RIB routes
+    // keep their own cell for their errors.
+    ReportCells& cells;
+    const FieldAccess& access;
+    RibRoutes& routes;
+    RibTokenSet& tokens;
+    // "Writing RenderMan RIB file ...", "Writing RenderMan shader file ...".
+    ProgressRoute& progress;
+    const SlTables& slTables;
+    // "Unix" or "Windows": how image file names are written.
+    std::string platform;
+    // Where the ".sl" files go. None: the directory of the RIB file (the
+    // working directory when the RIB file name has no directory part).
+    std::optional<std::filesystem::path> shaderDirectory = std::nullopt;
+};
+
+// Writes the scene into the RIB file `fileName` and the surfaces' shader
+// files. Any failure after the progress line closes the RIB file and is
+// raised as "Error: Could not write output file " + fileName + "\n" with the
+// failure as its cause (through cells.errorTarget).
+void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context);
+
+// "Declare", the quoted name, the quoted type and a line end; the name is
+// then registered as a token and returned.
+std::string outDeclare(RibRoutes& routes, RibTokenSet& tokens, std::string_view name, std::string_view type);
+
+}  // namespace mekalo::ExportRIB
