@@ -46,9 +46,7 @@ struct Descriptor {
     }
 };
 
-}  // namespace
-
-InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
+std::string readFile(const std::string& name, std::size_t maxBytes) {
     Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
     if (d.fd < 0) throw Io();
     struct stat st;
@@ -58,8 +56,9 @@ InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBy
     // pipe or a file that grows reads on), and a directory fails the read.
     std::string bytes;
     if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        if (st.st_size > kMaxArrayElements) throw Size();
-        bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), maxBytes));
+        const std::size_t expected = std::min(static_cast<std::size_t>(st.st_size), maxBytes);
+        if (expected > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
+        bytes.reserve(expected);
     }
     char buffer[65536];
     while (bytes.size() < maxBytes) {
@@ -73,7 +72,15 @@ InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBy
             throw Size();
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return ofBytes(bytes);
+    return bytes;
 }
+
+}  // namespace
+
+InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
+    return ofBytes(readFile(name, maxBytes));
+}
+
+std::string readWholeFile(const std::string& name) { return readFile(name, SIZE_MAX); }
 
 }  // namespace mekalo

@@ -105,6 +105,10 @@ private:
     std::size_t offset_ = 0;
 };
 
+// The whole file as one string (text files); raises Io when it cannot be
+// opened or read.
+std::string readWholeFile(const std::string& name);
+
 // A value read and the position after it.
 template <class T>
 struct Read {

@@ -11,6 +11,7 @@
 // The point and real readers run inside a context ("Error in getXYZ", ...):
 // their failures leave them as Error carrying the chained text.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "errors/exceptions.h"
 #include "importers/binary_input.h"
+#include "importers/repeat_failure.h"
 #include "values/point3.h"
 
 namespace mekalo::GetCs {
@@ -159,6 +161,29 @@ InputPosition skip(std::int64_t count, std::string_view message, const InputPosi
 // The names of an SRFS or TAGS chunk's data, in order; bytes after the last
 // NUL form no name.
 std::vector<std::string> vectorToStrings(std::string_view bytes);
+
+// n reads one after the other, their values in order. A read failing with
+// SyntaxError fails the repetition with SyntaxError "Could not repeat parser
+// the last " + k + " times!" (k the reads still missing) where that read
+// began; any other failure (the Error of a framed reader) passes through.
+template <class Reader>
+auto repeatRead(std::int32_t n, Reader&& read, const InputPosition& p)
+    -> Read<std::vector<decltype(read(p).value)>> {
+    std::vector<decltype(read(p).value)> values;
+    // A count from a damaged file can be huge; every read takes a byte at least.
+    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(n, p.remaining()))));
+    InputPosition at = p;
+    for (std::int32_t i = 0; i < n; ++i) {
+        try {
+            auto r = read(at);
+            values.push_back(std::move(r.value));
+            at = std::move(r.next);
+        } catch (const SyntaxError&) {
+            detail::raiseShortRead(repeatFailureText(n - i), at.offset());
+        }
+    }
+    return {std::move(values), std::move(at)};
+}
 
 // Little-endian readers of the image headers.
 inline Read<std::int32_t> getUWord16LE(const InputPosition& p) {

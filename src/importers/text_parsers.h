@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "errors/exceptions.h"
-#include "errors/number_text.h"
+#include "importers/repeat_failure.h"
 
 namespace mekalo::TextParsers {
 
@@ -174,7 +174,7 @@ Parser<std::vector<T>> repeatParser(std::int32_t n, Parser<T> p) {
                 values.push_back(std::move(r.value));
                 at = r.rest;
             } catch (const TextSyntaxError&) {
-                raiseSyntax("Could not repeat parser the last " + intToString(n - i) + " times!", at);
+                raiseSyntax(repeatFailureText(n - i), at);
             }
         }
         return {std::move(values), at};

@@ -353,3 +353,34 @@ TEST(BinaryInput, OpenFileReadsTheWholeFile) {
     EXPECT_THROW(InputPosition::openFile((dir / "missing.bin").string()), Io);
     EXPECT_THROW(InputPosition::openFile(dir.path().string()), Io);  // a directory
 }
+
+TEST(BinaryInput, PrefixesAndWholeTexts) {
+    test::TempDir dir;
+    test::writeFileBytes(dir / "t.txt", "Begin PolyList\r\n");
+    EXPECT_EQ(readWholeFile((dir / "t.txt").string()), "Begin PolyList\r\n");
+    EXPECT_EQ(InputPosition::openFile((dir / "t.txt").string(), 5).size(), 5u);
+    EXPECT_THROW(readWholeFile((dir / "none.txt").string()), Io);
+}
+
+TEST(GetCs, Repetitions) {
+    Bytes b;
+    b.be16(1).be16(2).be16(3).u8(9);
+    Read<std::vector<std::int32_t>> r = GetCs::repeatRead(3, GetCs::getUWord16, at(b));
+    EXPECT_EQ(r.value, (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(r.next.offset(), 6u);
+    EXPECT_TRUE(GetCs::repeatRead(0, GetCs::getUWord16, at(b)).value.empty());
+    EXPECT_TRUE(GetCs::repeatRead(-2, GetCs::getUWord16, at(b)).value.empty());
+
+    // The fourth read finds one byte: 2 reads are still missing, counted from it.
+    try {
+        GetCs::repeatRead(5, GetCs::getUWord16, at(b));
+        ADD_FAILURE();
+    } catch (const SyntaxError& e) {
+        EXPECT_EQ(e.message, "Could not repeat parser the last 2 times!");
+        EXPECT_EQ(e.position, 6);
+    }
+    // A huge count from a damaged file fails the same way, without reserving it.
+    EXPECT_THROW(GetCs::repeatRead(2147483647, GetCs::getUWord16, at(b)), SyntaxError);
+    // The Error of a framed reader passes through.
+    EXPECT_THROW(GetCs::repeatRead(2, GetCs::getXYZ, at(Bytes().zeros(13))), Error);
+}
