@@ -1,0 +1,733 @@
+#include "converter/t3d_writer.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "errors/exceptions.h"
+#include "errors/number_text.h"
+#include "errors/out_stream.h"
+#include "geometry/convex_split.h"
+#include "geometry/coord_transforms.h"
+#include "geometry/matrix4x4.h"
+#include "geometry/point_records.h"
+#include "geometry/vectors.h"
+#include "importers/neutral_file_names.h"
+#include "values/mekl_print.h"
+
+namespace mekalo::ExportUnrealT3D {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Texts.
+
+constexpr std::string_view kNoMeshOrSurfaces =
+    "Internal Error: Scene does not contain expected mesh and surface data in function "
+    "unpackPolygonMeshTop!\n";
+constexpr std::string_view kNoFacesOrVertices =
+    "Internal Error: Scene does not contain expected face and vertex data in function "
+    "unpackPolygonMeshTop!\n";
+constexpr std::string_view kSurfaceNotRecord =
+    "Internal Error: Expected RECORD type not found in ExportUnrealT3D.prepareSurface!\n";
+// The misspelt module name is the message users have always seen.
+constexpr std::string_view kNoTextures =
+    "Internal Error: Expected field textures not found in ExportUnlrealT3D.prepareSurface!\n";
+constexpr std::string_view kTextureNotRecord =
+    "Internal error: Expected RECORD type not found in ExportUnrealT3D.getFirstColorTexture!\n";
+constexpr std::string_view kNoTextureChannel =
+    "Internal Error: Expected field textureChannel not found in texture data!\n";
+constexpr std::string_view kNoProjection = "Internal Error: Expected field projection not found in texture data!\n";
+constexpr std::string_view kNoImage = "Internal Error: Expected field image not found in texture data!\n";
+constexpr std::string_view kNoStIndex = "Internal Error: Expected field stIndex not found in texture data!\n";
+constexpr std::string_view kNoTransforms = "Internal Error: Expected field transforms not found in texture data!\n";
+constexpr std::string_view kDegeneratePolygon = "Degenerate convex polygon found!\n";
+constexpr std::string_view kTooFewStCorners = "Polygons must have at least 3 vertices!\n";
+constexpr std::string_view kBadlyUVTextured = "Found badly UV-textured polygon!\n";
+constexpr std::string_view kSingularPolygonMatrix = "Could not invert affine polygon->object matrix!\n";
+constexpr std::string_view kObjectToTexture = "Could not transform vertex from object space to texture space!\n";
+constexpr std::string_view kTextureToObject = "Could not transform vertex from texture space to object space!\n";
+
+std::string cornerOutsideVertices(std::size_t face, std::int32_t vertex, std::size_t vertexCount) {
+    return "Error: Face " + intToString(static_cast<std::int64_t>(face)) + " refers to the vertex " +
+           intToString(vertex) + ", which does not exist (the object has " +
+           intToString(static_cast<std::int64_t>(vertexCount)) + " vertices)!\n";
+}
+
+constexpr std::string_view kBeginPolyList = "Begin PolyList\r\n";
+constexpr std::string_view kEndPolyList = "End PolyList\r\n";
+constexpr std::string_view kPolygonHeader = "   Begin Polygon Item=OUTSIDE Texture=";
+constexpr std::string_view kLink = " Link=";
+constexpr std::string_view kPolygonTrailer = "   End Polygon\r\n";
+// 6 blanks, the label of 8 characters, one blank.
+constexpr std::string_view kOriginLabel = "      Origin   ";
+constexpr std::string_view kNormalLabel = "      Normal   ";
+constexpr std::string_view kTextureULabel = "      TextureU ";
+constexpr std::string_view kTextureVLabel = "      TextureV ";
+constexpr std::string_view kVertexLabel = "      Vertex   ";
+
+constexpr double kDefaultResolution = 512.0;
+
+struct Names {
+    FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
+    FieldName textures{"textures"}, textureChannel{"textureChannel"}, projection{"projection"};
+    FieldName image{"image"}, stIndex{"stIndex"}, transforms{"transforms"};
+    FieldName fileName{"fileName"}, resolution{"resolution"}, w{"w"}, h{"h"};
+};
+
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers.
+
+// Writes the digits of n into the end of buf and returns where they start.
+char* writeDigitsBackwards(char* end, std::uint64_t n, int minDigits) {
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+        --minDigits;
+    } while (n != 0 || minDigits > 0);
+    return p;
+}
+
+// a * 1e6 as the rounded product and its exact error (Dekker's product: 1e6
+// needs 14 bits, so the halves of a times 1e6 are exact).
+void timesMillion(double a, double& product, double& error) {
+    constexpr double kMillion = 1e6;
+    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
+    product = a * kMillion;
+    double c = kSplitter * a;
+    double high = c - (c - a);
+    double low = a - high;
+    error = (high * kMillion - product) + low * kMillion;
+}
+
+// Below this |value| * 1e6 stays under 2^52, so a unit in the last place of
+// the product is at most 0.5 and the product's fraction decides the rounding.
+constexpr double kFastLimit = 4.0e9;
+
+void appendT3DNumber(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out.append("+00nan.000000");
+        return;
+    }
+    if (std::isinf(value)) {
+        out.append(value < 0 ? "-00inf.000000" : "+00inf.000000");
+        return;
+    }
+    out.push_back(std::signbit(value) ? '-' : '+');
+    const double a = std::fabs(value);
+    if (a < kFastLimit) {
+        // Round a * 1e6 to the nearest integer as fixed-point printing rounds
+        // the exact binary value: ties (only exact ones) to even.
+        double product, error;
+        timesMillion(a, product, error);
+        double whole = std::floor(product);
+        double fraction = product - whole;
+        auto n = static_cast<std::uint64_t>(whole);
+        if (fraction > 0.5 || (fraction == 0.5 && (error > 0.0 || (error == 0.0 && (n & 1u) != 0)))) ++n;
+        char buf[32];
+        char* end = buf + sizeof buf;
+        char* fracStart = writeDigitsBackwards(end, n % 1000000, 6);
+        *--fracStart = '.';
+        char* start = writeDigitsBackwards(fracStart, n / 1000000, 5);
+        out.append(start, end);
+        return;
+    }
+    // Large values: the exact conversion of the library, padded the same way.
+    char buf[400];
+    auto result = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 6);
+    out.append(buf, result.ptr);  // at least ten integer digits here, no padding needed
+}
+
+void appendVector(std::string& out, const Point3& p) {
+    appendT3DNumber(out, p.x);
+    out.push_back(',');
+    appendT3DNumber(out, p.y);
+    out.push_back(',');
+    appendT3DNumber(out, p.z);
+}
+
+void appendVectorLine(std::string& out, std::string_view label, const Point3& p) {
+    out.append(label);
+    appendVector(out, p);
+    out.append("\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Output: text gathers in one buffer and reaches the stream in large pieces.
+
+class LineBuffer {
+public:
+    explicit LineBuffer(TextOutput& out) : out_(out) { text_.reserve(kFlushSize + 4096); }
+    std::string& text() { return text_; }
+    void maybeFlush() {
+        if (text_.size() >= kFlushSize) flush();
+    }
+    void flush() {
+        if (!text_.empty()) out_.write(text_);
+        text_.clear();
+    }
+
+private:
+    static constexpr std::size_t kFlushSize = 1 << 16;
+    TextOutput& out_;
+    std::string text_;
+};
+
+void warn(TextOutput& warnings, std::string_view message) {
+    warnings.write(message);
+    warnings.flush();
+}
+
+// ---------------------------------------------------------------------------
+// The mesh.
+
+struct Mesh {
+    MeklSeq vertices;
+    MeklSeq surfaces;
+    MeklSeq images;
+    // Faces, flattened: face f has the corners
+    // cornerVertices[faceStart[f] .. faceStart[f + 1]).
+    std::vector<std::int32_t> faceSurface;
+    std::vector<std::size_t> faceStart;
+    std::vector<PolygonSplit::VertexIndex> cornerVertices;
+};
+
+const MeklValue* lookup(const MeklFields& fields, FieldName name) {
+    const MeklField* f = fields.find(name);
+    return f ? &f->value() : nullptr;
+}
+
+Mesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scene) {
+    const Names& n = names();
+    ReportCells& cells = context.cells;
+    const FieldAccess& access = context.access;
+    const MeklValue* meshValue = nullptr;
+    const MeklValue* surfacesValue = nullptr;
+    const MeklValue* imagesValue = nullptr;
+    MeklFields sceneFields;
+    if (scene.isRecord()) {
+        sceneFields = scene.asRecord();
+        meshValue = lookup(sceneFields, n.mesh);
+        surfacesValue = lookup(sceneFields, n.surfaces);
+        imagesValue = lookup(sceneFields, n.images);
+    }
+    if (!meshValue || !surfacesValue || !imagesValue)
+        reportFailure(kSeverityError, cells.errorTarget, kNoMeshOrSurfaces);
+
+    const MatchContext match{access.bugTarget, "function unpackPolygonMeshTop"};
+    MeklFields meshFields = matchRECORD(match, *meshValue);
+    if (!hasField(meshFields, n.vertices) || !hasField(meshFields, n.faces)) {
+        std::string message(kNoFacesOrVertices);
+        message += printRecord(meshFields);
+        reportFailure(kSeverityError, cells.errorTarget, message);
+    }
+
+    Mesh mesh;
+    mesh.surfaces = listMatch(match, *surfacesValue);
+    mesh.images = listMatch(match, *imagesValue);
+    mesh.vertices = access.forceGetVertices(meshFields);
+    const MeklList faces = access.forceGetFaces(meshFields);
+    const std::size_t vertexCount = mesh.vertices.size();
+
+    mesh.faceSurface.reserve(faces.size());
+    mesh.faceStart.reserve(faces.size() + 1);
+    mesh.cornerVertices.reserve(faces.size() * 4);
+    mesh.faceStart.push_back(0);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        wrapInRECORD(access.bugTarget, faces[f], [&](const MeklFields& face) {
+            mesh.faceSurface.push_back(access.forceGetSurface(face));
+            const MeklList corners = access.forceGetCorners(face);
+            for (const MeklValue& corner : corners) {
+                std::int32_t v = wrapInRECORD(access.bugTarget, corner, [&](const MeklFields& c) {
+                    return access.forceGetVertex(c);
+                });
+                if (v < 0 || static_cast<std::size_t>(v) >= vertexCount)
+                    reportFailure(kSeverityError, cells.errorTarget, cornerOutsideVertices(f, v, vertexCount));
+                mesh.cornerVertices.push_back(v);
+            }
+        });
+        mesh.faceStart.push_back(mesh.cornerVertices.size());
+    }
+    return mesh;
+}
+
+// ---------------------------------------------------------------------------
+// Surfaces.
+
+enum class Projection { Planar, St };
+
+// What a polygon's texture placement is computed from: G maps object space
+// to texture space (u along x, v along y, in texels), F the other way.
+struct Mappings {
+    Matrix4x4 forward;   // F
+    Matrix4x4 backward;  // G
+};
+
+// The texture axes that follow from the two mappings.
+struct TextureAxes {
+    Point3 textureU;
+    Point3 textureV;
+    Point3 along;   // TextureU x TextureV, unit length unless it is zero
+    Point3 origin;  // F(0, 0, 0)
+};
+
+struct PreparedSurface {
+    std::int32_t stIndex = -1;
+    MeklList transforms;
+    double w = kDefaultResolution;
+    double h = kDefaultResolution;
+    Projection projection = Projection::Planar;
+    std::string textureName;
+
+    // Worked out at the first polygon that needs them.
+    std::optional<TextureAxes> planarAxes;
+    std::optional<Mappings> stBase;  // Fst and Gst
+};
+
+std::string_view baseName(std::string_view fileName) {
+    std::size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+}
+
+// The accepted texture's fields, or none. Only a texture that will be used
+// has its image looked up: a broken image reference in a texture that is
+// passed over must not end the file.
+std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& context, const MeklList& textures,
+                                                    const MeklSeq& images) {
+    const Names& n = names();
+    const FieldAccess& access = context.access;
+    for (const MeklValue& textureValue : textures) {
+        if (!textureValue.isRecord()) {
+            warn(context.warnings, kTextureNotRecord);
+            return std::nullopt;
+        }
+        const MeklFields texture = textureValue.asRecord();
+        MeklString channel;
+        if (hasField(texture, n.textureChannel))
+            channel = getStringField(access, texture, n.textureChannel);
+        else
+            warn(context.warnings, kNoTextureChannel);
+        MeklString projection;
+        if (hasField(texture, n.projection))
+            projection = getStringField(access, texture, n.projection);
+        else
+            warn(context.warnings, kNoProjection);
+        const bool planar = projection == "planar";
+        const bool st = projection == "st";
+        if (!(planar || st) || !(channel == "color")) continue;
+
+        PreparedSurface prepared;
+        prepared.projection = st ? Projection::St : Projection::Planar;
+        std::int32_t imageIndex = -1;
+        if (hasField(texture, n.image))
+            imageIndex = forceGetIntegerField(access, texture, n.image);
+        else
+            warn(context.warnings, kNoImage);
+        const MeklValue& image = images.at(imageIndex);
+        wrapInRECORD(access.bugTarget, image, [&](const MeklFields& imageFields) {
+            const MeklValue* fileName = lookup(imageFields, n.fileName);
+            if (!fileName) detail::forceGetMissing(access, n.fileName);
+            const MeklFields neutral =
+                matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *fileName);
+            const std::string rendered =
+                neutralToPlatform(access, neutral, context.operatingSystemType, context.cells.errorTarget);
+            prepared.textureName = removeFileExtension(baseName(rendered));
+            const MeklValue* resolutionValue = lookup(imageFields, n.resolution);
+            if (!resolutionValue) detail::forceGetMissing(access, n.resolution);
+            const MeklFields resolution =
+                matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *resolutionValue);
+            prepared.w = forceGetRealField(access, resolution, n.w);
+            prepared.h = forceGetRealField(access, resolution, n.h);
+        });
+        if (st) {
+            if (hasField(texture, n.stIndex))
+                prepared.stIndex = forceGetIntegerField(access, texture, n.stIndex);
+            else
+                warn(context.warnings, kNoStIndex);
+        }
+        if (hasField(texture, n.transforms))
+            prepared.transforms = getListField(access, texture, n.transforms);
+        else
+            warn(context.warnings, kNoTransforms);
+        return prepared;
+    }
+    return std::nullopt;
+}
+
+PreparedSurface prepareSurface(const T3DWriterContext& context, const MeklValue& surface, const MeklSeq& images) {
+    if (!surface.isRecord()) {
+        warn(context.warnings, kSurfaceNotRecord);
+        return PreparedSurface();
+    }
+    const MeklFields fields = surface.asRecord();
+    MeklList textures;
+    if (hasField(fields, names().textures))
+        textures = getListField(context.access, fields, names().textures);
+    else
+        warn(context.warnings, kNoTextures);
+    std::optional<PreparedSurface> accepted = getFirstColorTexture(context, textures, images);
+    return accepted ? std::move(*accepted) : PreparedSurface();
+}
+
+// ---------------------------------------------------------------------------
+// Polygons.
+
+struct PolygonItem {
+    std::int32_t surface;
+    std::size_t start;  // into PolygonItems::corners
+    std::size_t count;
+};
+
+struct PolygonItems {
+    std::vector<PolygonItem> items;
+    std::vector<PolygonSplit::VertexIndex> corners;
+
+    void add(std::int32_t surface, std::span<const PolygonSplit::VertexIndex> polygon) {
+        items.push_back({surface, corners.size(), polygon.size()});
+        corners.insert(corners.end(), polygon.begin(), polygon.end());
+    }
+};
+
+// Reads the positions of every vertex that a written polygon can use; the
+// vertices of two-corner faces are never read, since those faces are dropped.
+std::vector<Point3> readPositions(const T3DWriterContext& context, const Mesh& mesh) {
+    std::vector<Point3> positions(mesh.vertices.size());
+    std::vector<bool> read(mesh.vertices.size(), false);
+    TargetCell& target = context.cells.errorTarget;
+    for (std::size_t f = 0; f + 1 < mesh.faceStart.size(); ++f) {
+        if (mesh.faceStart[f + 1] - mesh.faceStart[f] == 2) continue;
+        for (std::size_t k = mesh.faceStart[f]; k < mesh.faceStart[f + 1]; ++k) {
+            auto v = static_cast<std::size_t>(mesh.cornerVertices[k]);
+            if (read[v]) continue;
+            positions[v] = RecordToXYZ(target, getPointField(target, mesh.vertices[v]));
+            read[v] = true;
+        }
+    }
+    return positions;
+}
+
+constexpr std::size_t kMaxCorners = 16;
+
+void addConvex(const T3DWriterContext& context, PolygonItems& out, std::int32_t surface,
+               std::span<const PolygonSplit::VertexIndex> polygon) {
+    if (polygon.size() <= kMaxCorners) {
+        out.add(surface, polygon);
+        return;
+    }
+    for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::splitTo16Vertices(polygon, context.cells.errorTarget))
+        out.add(surface, piece);
+}
+
+PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, std::span<const Point3> positions) {
+    using PolygonSplit::Convexity;
+    PolygonItems out;
+    out.items.reserve(mesh.faceSurface.size());
+    out.corners.reserve(mesh.cornerVertices.size());
+    const PolygonSplit::SplitTargets targets{context.cells.bugTarget, context.cells.lineTarget};
+    for (std::size_t f = 0; f < mesh.faceSurface.size(); ++f) {
+        const std::int32_t surface = mesh.faceSurface[f];
+        const std::span<const PolygonSplit::VertexIndex> face(mesh.cornerVertices.data() + mesh.faceStart[f],
+                                                              mesh.faceStart[f + 1] - mesh.faceStart[f]);
+        if (face.size() == 2) {
+            reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
+            continue;
+        }
+        if (face.size() < 3) {
+            // Too few corners for a normal: the writing step passes it over.
+            out.add(surface, face);
+            continue;
+        }
+        switch (PolygonSplit::classifyPolygon(face, positions)) {
+            case Convexity::Degenerate:
+                // Written whole; the normal search decides whether it is written.
+                out.add(surface, face);
+                break;
+            case Convexity::Concave:
+                // A polygon that no diagonal splits comes back whole and is
+                // then cut like a convex one, so no piece exceeds 16 corners.
+                for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::fixConvex(face, positions, targets)) {
+                    if (piece.size() == 2) {
+                        reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
+                        continue;
+                    }
+                    addConvex(context, out, surface, piece);
+                }
+                break;
+            default:
+                addConvex(context, out, surface, face);
+                break;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Texture placement.
+
+MeklValue scaleStep(double x, double y, double z) { return MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({x, y, z})); }
+MeklValue translateStep(double x, double y, double z) {
+    return MeklValue::SUMVALUE("TranslateXYZ", MeklValue::POINT({x, y, z}));
+}
+
+// The steps that take texture coordinates from 0..1 to texels, with v
+// running the other way: ScaleXYZ(1/w, 1/h, 1), ScaleXYZ(1, -1, 1),
+// TranslateXYZ(0, -1, 0), after `leading`.
+MeklList texelSteps(const MeklList& leading, double w, double h) {
+    MeklSeqBuilder steps(leading.size() + 3);
+    for (const MeklValue& step : leading) steps.add(step);
+    steps.add(scaleStep(1.0 / w, 1.0 / h, 1.0));
+    steps.add(scaleStep(1.0, -1.0, 1.0));
+    steps.add(translateStep(0.0, -1.0, 0.0));
+    return steps.finish();
+}
+
+Mappings listMappings(const T3DWriterContext& context, const MeklList& steps) {
+    const MeklCoordTransforms::TransformContext transforms{context.cells.bugTarget, context.cells.errorTarget};
+    return {MeklCoordTransforms::transformListToMatrix4x4(transforms, steps),
+            MeklCoordTransforms::inverseTransformListToMatrix4x4(transforms, steps)};
+}
+
+// How a failed point transformation is handled: a mapping built from a
+// transform list lets the failure end the file; an explicit matrix warns and
+// goes on with a replacement point.
+struct PointMapping {
+    const Matrix4x4& matrix;
+    TextOutput* warnings;  // null for a mapping built from a transform list
+    std::string_view failure;
+
+    Point3 operator()(const Point3& p, const Point3& replacement) const {
+        if (!warnings) return Matrix4x4::Trans::transformPoint(matrix, p);
+        try {
+            return Matrix4x4::Trans::transformPoint(matrix, p);
+        } catch (const Exn&) {
+            warn(*warnings, failure);
+            return replacement;
+        }
+    }
+};
+
+TextureAxes axesOf(const Mappings& mappings, TextOutput* explicitWarnings) {
+    const PointMapping G{mappings.backward, explicitWarnings, kObjectToTexture};
+    const PointMapping F{mappings.forward, explicitWarnings, kTextureToObject};
+    const Point3 zero{0.0, 0.0, 0.0};
+    const Point3 ex{1.0, 0.0, 0.0}, ey{0.0, 1.0, 0.0}, ez{0.0, 0.0, 1.0};
+    const Point3 p0 = G(zero, zero);
+    const Point3 dx = vectorSub(p0, G(ex, ex));
+    const Point3 dy = vectorSub(p0, G(ey, ey));
+    const Point3 dz = vectorSub(p0, G(ez, ez));
+    TextureAxes axes;
+    axes.textureU = {dx.x, dy.x, dz.x};
+    axes.textureV = {dx.y, dy.y, dz.y};
+    const Point3 along = cross(axes.textureU, axes.textureV);
+    const double length = std::sqrt(vectorDot(along, along));
+    axes.along = length == 0.0 ? along : Point3{along.x / length, along.y / length, along.z / length};
+    axes.origin = F(zero, zero);
+    return axes;
+}
+
+// The unit normal of a non-zero vector; a vector whose squared length
+// underflows is scaled up first rather than failing.
+Point3 unitNormal(const Point3& n) {
+    double length = std::sqrt(vectorDot(n, n));
+    if (length != 0.0 && std::isfinite(length)) return {n.x / length, n.y / length, n.z / length};
+    const double largest = std::fmax(std::fabs(n.x), std::fmax(std::fabs(n.y), std::fabs(n.z)));
+    if (!(largest > 0.0) || std::isinf(largest)) return vectorNormalize(n);
+    const Point3 scaled{n.x / largest, n.y / largest, n.z / largest};
+    length = std::sqrt(vectorDot(scaled, scaled));
+    return {scaled.x / length, scaled.y / length, scaled.z / length};
+}
+
+Matrix4x4 columnMatrix(const Point3& a, const Point3& b, const Point3& c) {
+    Matrix4x4 m;
+    m.rows[0] = {a.x, b.x, c.x, 0.0};
+    m.rows[1] = {a.y, b.y, c.y, 0.0};
+    m.rows[2] = {a.z, b.z, c.z, 0.0};
+    m.rows[3] = {0.0, 0.0, 0.0, 1.0};
+    return m;
+}
+
+Matrix4x4 translation(const Point3& t) {
+    Matrix4x4 m = Matrix4x4::identity();
+    m.rows[0][3] = t.x;
+    m.rows[1][3] = t.y;
+    m.rows[2][3] = t.z;
+    return m;
+}
+
+Matrix4x4 invertOr(const Matrix4x4& m, TextOutput& warnings, std::string_view failure) {
+    try {
+        return Matrix4x4Mult::invert(m);
+    } catch (const EGeneric&) {
+        warn(warnings, failure);
+        return m;
+    }
+}
+
+// The mappings of an "st" polygon: the affine map that takes the texture
+// coordinates of its first three corners to their positions.
+Mappings stMappings(const T3DWriterContext& context, const Mesh& mesh, PreparedSurface& surface,
+                    std::span<const PolygonSplit::VertexIndex> polygon, std::span<const Point3> positions) {
+    if (polygon.size() < 3) reportFailure(kSeverityError, context.cells.errorTarget, kTooFewStCorners);
+    if (!surface.stBase) surface.stBase = listMappings(context, texelSteps(MeklList(), surface.w, surface.h));
+    Point3 P[3], Q[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto v = static_cast<std::size_t>(polygon[i]);
+        P[i] = positions[v];
+        auto [s, t] = RecordToST(context.access, context.cells.errorTarget, mesh.vertices[v], surface.stIndex);
+        Q[i] = {s, t, 0.0};
+    }
+    const Point3 d1 = vectorSub(Q[0], Q[1]), d2 = vectorSub(Q[0], Q[2]);
+    const Point3 e1 = vectorSub(P[0], P[1]), e2 = vectorSub(P[0], P[2]);
+    const Matrix4x4 S = columnMatrix(d1, d2, cross(d1, d2));
+    const Matrix4x4 O3 = columnMatrix(e1, e2, cross(e1, e2));
+    const Matrix4x4 inverseS = invertOr(S, context.warnings, kBadlyUVTextured);
+    const Matrix4x4 inverseO3 = invertOr(O3, context.warnings, kSingularPolygonMatrix);
+    using Matrix4x4Mult::multiply;
+    const Point3 minusQ1{-Q[0].x, -Q[0].y, -Q[0].z}, minusP1{-P[0].x, -P[0].y, -P[0].z};
+    // A: s-t plane to object space; B: the way back.
+    const Matrix4x4 A = multiply(translation(P[0]), multiply(O3, multiply(inverseS, translation(minusQ1))));
+    const Matrix4x4 B = multiply(translation(Q[0]), multiply(S, multiply(inverseO3, translation(minusP1))));
+    return {multiply(A, surface.stBase->forward), multiply(surface.stBase->backward, B)};
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+class Writer {
+public:
+    Writer(const T3DWriterContext& context, const Mesh& mesh, std::vector<PreparedSurface>& surfaces,
+           std::span<const Point3> positions, LineBuffer& out)
+        : context_(context), mesh_(mesh), surfaces_(surfaces), positions_(positions), out_(out) {}
+
+    void writePolygon(const PolygonItem& item, std::span<const PolygonSplit::VertexIndex> polygon, std::size_t number) {
+        std::optional<Point3> normal = findNormal(polygon);
+        if (!normal) return;
+        PreparedSurface& surface = surfaceOf(item.surface);
+        std::string& text = out_.text();
+        text.append(kPolygonHeader);
+        text.append(surface.textureName);
+        text.append(kLink);
+        char digits[24];
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        text.append("\r\n");
+        TextureAxes axes;
+        if (surface.projection == Projection::Planar) {
+            if (!surface.planarAxes)
+                surface.planarAxes = axesOf(listMappings(context_, texelSteps(surface.transforms, surface.w, surface.h)),
+                                            nullptr);
+            axes = *surface.planarAxes;
+        } else {
+            axes = axesOf(stMappings(context_, mesh_, surface, polygon, positions_), &context_.warnings);
+        }
+        writeT3DPolygon(polygon, *normal, axes);
+        out_.text().append(kPolygonTrailer);
+        out_.maybeFlush();
+    }
+
+private:
+    // N = (V1 - V2) x (V3 - V2) of the first three corners whose product is
+    // not exactly zero, sliding one corner at a time; none for a collinear
+    // polygon.
+    std::optional<Point3> findNormal(std::span<const PolygonSplit::VertexIndex> polygon) const {
+        for (std::size_t k = 0; k + 2 < polygon.size(); ++k) {
+            const Point3& v1 = positions_[static_cast<std::size_t>(polygon[k])];
+            const Point3& v2 = positions_[static_cast<std::size_t>(polygon[k + 1])];
+            const Point3& v3 = positions_[static_cast<std::size_t>(polygon[k + 2])];
+            const Point3 n = cross(vectorSub(v2, v1), vectorSub(v2, v3));
+            if (!(n.x == 0.0 && n.y == 0.0 && n.z == 0.0)) return n;
+        }
+        return std::nullopt;
+    }
+
+    PreparedSurface& surfaceOf(std::int32_t s) {
+        if (s < 0) return defaultSurface_;
+        if (static_cast<std::size_t>(s) >= surfaces_.size()) throw Subscript();
+        return surfaces_[static_cast<std::size_t>(s)];
+    }
+
+    void writeT3DPolygon(std::span<const PolygonSplit::VertexIndex> polygon, const Point3& normal,
+                         const TextureAxes& axes) {
+        const Point3 n = unitNormal(normal);
+        const Point3& v1 = positions_[static_cast<std::size_t>(polygon[0])];
+        Point3 origin = axes.origin;
+        const double along = vectorDot(axes.along, n);
+        if (along != 0.0) {
+            const double t = (vectorDot(n, v1) - vectorDot(n, axes.origin)) / along;
+            origin = vectorAdd(axes.origin, vectorScale(t, axes.along));
+        }
+        std::string& text = out_.text();
+        appendVectorLine(text, kOriginLabel, origin);
+        appendVectorLine(text, kNormalLabel, n);
+        appendVectorLine(text, kTextureULabel, axes.textureU);
+        appendVectorLine(text, kTextureVLabel, axes.textureV);
+        for (PolygonSplit::VertexIndex v : polygon)
+            appendVectorLine(text, kVertexLabel, positions_[static_cast<std::size_t>(v)]);
+    }
+
+    const T3DWriterContext& context_;
+    const Mesh& mesh_;
+    std::vector<PreparedSurface>& surfaces_;
+    std::span<const Point3> positions_;
+    LineBuffer& out_;
+    PreparedSurface defaultSurface_;
+};
+
+}  // namespace
+
+std::string formatT3DNumber(double value) {
+    std::string text;
+    appendT3DNumber(text, value);
+    return text;
+}
+
+void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out) {
+    const Mesh mesh = unpackPolygonMeshTop(context, scene);
+
+    std::vector<PreparedSurface> surfaces;
+    surfaces.reserve(mesh.surfaces.size());
+    for (const MeklValue& surface : mesh.surfaces) surfaces.push_back(prepareSurface(context, surface, mesh.images));
+
+    const std::vector<Point3> positions = readPositions(context, mesh);
+    const PolygonItems polygons = preparePolygons(context, mesh, positions);
+
+    LineBuffer buffer(out);
+    buffer.text().append(kBeginPolyList);
+    Writer writer(context, mesh, surfaces, positions, buffer);
+    // What was written before a failure stays in the output, as far as the
+    // failing polygon's header line.
+    try {
+        for (std::size_t number = 0; number < polygons.items.size(); ++number) {
+            const PolygonItem& item = polygons.items[number];
+            writer.writePolygon(item, std::span(polygons.corners.data() + item.start, item.count), number);
+        }
+    } catch (...) {
+        try {
+            buffer.flush();
+        } catch (...) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    buffer.text().append(kEndPolyList);
+    buffer.flush();
+    out.flush();
+}
+
+void translate(const T3DWriterContext& context, const MeklValue& scene, const std::string& outputName) {
+    std::unique_ptr<OutStream> file = OutStream::openFile(outputName);
+    writeT3D(context, scene, *file);
+    file->close();
+}
+
+}  // namespace mekalo::ExportUnrealT3D
