@@ -1,0 +1,173 @@
+#include "renderman/shader_body.h"
+
+#include "errors/number_text.h"
+#include "geometry/coord_transforms.h"
+
+namespace mekalo::ExportRI {
+
+namespace {
+
+constexpr SLTypeCode kString = 0;
+constexpr SLTypeCode kFloat = 1;
+constexpr SLTypeCode kPoint = 2;
+constexpr SLTypeCode kNormal = 3;
+constexpr SLTypeCode kColor = 4;
+constexpr SLTypeCode kMatrix = 5;
+
+constexpr std::string_view kNotARecord = "Internal Error: Expected record type not found for texture data!\n";
+
+SLSourceDeclaration declare(SLTypeCode type, std::string name) {
+    return SLSourceDeclaration{type, false, {SLSourceName{std::move(name), false, std::nullopt}}};
+}
+
+// The texture's fields; a texture that is not a record ends the shader.
+MeklFields textureFields(const ShaderBodyContext& context, const MeklValue& texture) {
+    if (!texture.isRecord()) reportFailure(kSeverityError, context.errorTarget, kNotARecord);
+    return texture.asRecord();
+}
+
+void warnMissing(const ShaderBodyContext& context, std::string_view field) {
+    reportMessage(kSeverityWarning, context.messageTarget,
+                  "Internal Error: Expected field " + std::string(field) + " not found in texture data!\n");
+}
+
+std::string stringOr(const ShaderBodyContext& context, const MeklFields& fields, std::string_view field,
+                     std::string_view replacement) {
+    if (std::optional<MeklString> s = findStringField(fields, field)) return s->str();
+    warnMissing(context, field);
+    return std::string(replacement);
+}
+
+std::int32_t integerOr(const ShaderBodyContext& context, const MeklFields& fields, std::string_view field,
+                       std::int32_t replacement) {
+    if (std::optional<std::int32_t> i = findIntegerField(context.access, fields, field)) return *i;
+    warnMissing(context, field);
+    return replacement;
+}
+
+}  // namespace
+
+SLSourceDefinition planarTextureMapFunction() {
+    return SLSourceDefinition::FunctionDef{
+        kColor,
+        "PlanarTextureMap",
+        {declare(kString, "textureName"), declare(kPoint, "Pbug"), declare(kString, "whichSpace"),
+         declare(kMatrix, "xForm")},
+        {declare(kPoint, "Pproj")},
+        {
+            SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("whichSpace"), slVarRef("Pbug")})},
+            SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("xForm"), slVarRef("Pproj")})},
+            SLSourceStatement::Return{slTextureCall(
+                {slFunCall("xcomp", {slVarRef("Pproj")}), slFunCall("ycomp", {slVarRef("Pproj")})})},
+        }};
+}
+
+SLSourceDefinition uvTextureMapFunction() {
+    return SLSourceDefinition::FunctionDef{
+        kColor,
+        "UVTextureMap",
+        {declare(kString, "textureName"), declare(kFloat, "ss"), declare(kFloat, "tt")},
+        {},
+        {SLSourceStatement::Return{
+            slTextureCall({slVarRef("ss"), slBinOp(slFloatConst(1.0), "-", slVarRef("tt"))})}}};
+}
+
+std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms) {
+    // The placement takes the s-t plane (t turned upside down and moved back
+    // to 0..1) into the texture's coordinate system; its inverse, built from
+    // the inverted steps, takes a point back.
+    MeklSeqBuilder steps(transforms.size() + 2);
+    for (const MeklValue& step : transforms) steps.add(step);
+    steps.add(MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({1.0, -1.0, 1.0})));
+    steps.add(MeklValue::SUMVALUE("TranslateXYZ", MeklValue::POINT({0.0, -1.0, 0.0})));
+    const MeklCoordTransforms::TransformContext transformContext{context.access.bugTarget, context.errorTarget};
+    const Matrix4x4 toPlane = MeklCoordTransforms::inverseTransformListToMatrix4x4(transformContext, steps.finish());
+
+    std::array<double, 16> numbers{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) numbers[static_cast<std::size_t>(4 * column + row)] = toPlane.at(row, column);
+    return numbers;
+}
+
+std::optional<SLSourceStatement> textureMapStatement(const ShaderBodyContext& context, const MeklValue& texture,
+                                                     std::size_t n) {
+    const MeklFields fields = textureFields(context, texture);
+    const std::string projection = stringOr(context, fields, "projection", "");
+    const std::string fileName = "fileTex" + intToString(integerOr(context, fields, "image", -1));
+    const std::int32_t stIndex = projection == "st" ? integerOr(context, fields, "stIndex", -1) : -1;
+    const std::string space = stringOr(context, fields, "coordinateSystem", "unkown");
+    MeklList transforms;
+    if (std::optional<MeklList> l = findListField(context.access, fields, "transforms")) {
+        transforms = *l;
+    } else {
+        warnMissing(context, "transforms");
+    }
+
+    const std::string variable = "colorTex" + intToString(static_cast<std::int64_t>(n));
+    if (projection == "planar") {
+        std::vector<SLSourceExpr> matrix;
+        matrix.reserve(16);
+        for (double x : planarTextureMatrix(context, transforms)) matrix.push_back(slFloatConst(x));
+        return SLSourceStatement::Assign{
+            variable, slFunCall("PlanarTextureMap", {slVarRef(fileName), slVarRef("P"), slStringConst(space),
+                                                     slTuple(std::move(matrix))})};
+    }
+    if (projection == "st") {
+        return SLSourceStatement::Assign{
+            variable, slFunCall("UVTextureMap", {slVarRef(fileName), slVarRef("s" + intToString(stIndex)),
+                                                 slVarRef("t" + intToString(stIndex))})};
+    }
+    return std::nullopt;
+}
+
+SLSourceExpr selectChannelTextures(const ShaderBodyContext& context, const MeklList& textures, SLSourceExpr start,
+                                   const std::string& channel) {
+    SLSourceExpr e = std::move(start);
+    std::size_t n = 0;
+    for (const MeklValue& texture : textures) {
+        const MeklFields fields = textureFields(context, texture);
+        const std::string textureChannel = stringOr(context, fields, "textureChannel", "");
+        const std::string projection = stringOr(context, fields, "projection", "");
+        const double opacity = getRealField(context.access, fields, "opacity", 1.0);
+        const double value = getRealField(context.access, fields, "value", 0.0);
+        if (textureChannel == channel && (projection == "planar" || projection == "st")) {
+            const double weight = channel == "bump" ? (opacity * value) / 35.0 : opacity;
+            e = slFunCall("mix", {e, slVarRef("colorTex" + intToString(static_cast<std::int64_t>(n))),
+                                  slFloatConst(weight)});
+        }
+        ++n;
+    }
+    return e;
+}
+
+SLSourceExpr averageOfComponents(const std::string& variable) {
+    auto component = [&](double k) { return slFunCall("comp", {slVarRef(variable), slFloatConst(k)}); };
+    return slBinOp(slBinOp(component(0.0), "+", slBinOp(component(1.0), "+", component(2.0))), "/",
+                   slFloatConst(3.0));
+}
+
+std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourceExpr specColor,
+                                                 SLSourceExpr color) {
+    using Assign = SLSourceStatement::Assign;
+    const SLSourceExpr light =
+        slBinOp(slBinOp(slFunCall("ambient", {}), "+", slVarRef("luminosity")), "+",
+                slBinOp(slVarRef("Kd"), "*", slFunCall("diffuse", {slVarRef("Nnf")})));
+    const SLSourceExpr specular =
+        slBinOp(averageOfComponents("specColor"), "*",
+                slFunCall("specular", {slVarRef("Nnf"), slMinusI(), slFloatConst(0.1)}));
+    return {
+        Assign{"Nn", slFunCall("normalize", {slVarRef("N")})},
+        Assign{"bumpColor", std::move(bumpColor)},
+        Assign{"bumpedP",
+               slBinOp(slVarRef("P"), "-",
+                       slCast(kPoint, slBinOp(slVarRef("Nn"), "*", averageOfComponents("bumpColor"))))},
+        Assign{"N", slCast(kNormal, slFunCall("calculatenormal", {slVarRef("bumpedP")}))},
+        Assign{"Nn", slFunCall("normalize", {slVarRef("N")})},
+        Assign{"Nnf", slFunCall("faceforward", {slVarRef("Nn"), slVarRef("I")})},
+        Assign{"specColor", std::move(specColor)},
+        Assign{"Oi", slVarRef("Os")},
+        Assign{"Ci", slBinOp(slBinOp(slBinOp(slVarRef("Oi"), "*", std::move(color)), "*", light), "+", specular)},
+    };
+}
+
+}  // namespace mekalo::ExportRI

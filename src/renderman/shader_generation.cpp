@@ -1,0 +1,228 @@
+#include "renderman/shader_generation.h"
+
+#include <span>
+
+#include "errors/number_text.h"
+#include "errors/out_stream.h"
+#include "renderman/shader_body.h"
+#include "renderman/sl_check.h"
+#include "renderman/sl_print.h"
+#include "values/string_map.h"
+
+namespace mekalo::ExportRI {
+
+namespace {
+
+constexpr SLTypeCode kString = 0;
+constexpr SLTypeCode kFloat = 1;
+constexpr SLTypeCode kPoint = 2;
+constexpr SLTypeCode kNormal = 3;
+constexpr SLTypeCode kColor = 4;
+
+// Names a shader cannot have: the language's keywords, and the two functions
+// every shader file defines beside the shader.
+constexpr std::string_view kReservedNames[] = {
+    "PlanarTextureMap", "UVTextureMap",
+    "float", "string", "color", "point", "vector", "normal", "matrix", "void",
+    "uniform", "varying", "output", "extern",
+    "surface", "light", "displacement", "volume", "imager", "transformation",
+    "if", "else", "for", "while", "return", "break", "continue",
+    "illuminate", "illuminance", "solar", "texture", "environment", "shadow", "bump",
+};
+
+ShaderBodyContext bodyContext(const ExportRIB::RIBExportContext& context) {
+    return ShaderBodyContext{context.cells.textTarget, context.cells.errorTarget, context.access};
+}
+
+std::string textureFileName(std::int32_t image) { return "fileTex" + intToString(image); }
+
+void writeColorStatement(RibRoutes& routes, std::string_view keyword, const MeklRealArray& color) {
+    outF(routes, keyword);
+    outSPF(routes);
+    ribRealArray(routes, std::span<const double>(color.data(), color.size()), true);
+    outNLF(routes);
+}
+
+// Kd, Ks and luminosity, each 0 unless the RIB passes a value; one string
+// per distinct texture file, "" unless the RIB names it; and the s and t of
+// every "st" texture, varying, which the mesh's vertex variables fill in.
+std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body, const MeklList& textures) {
+    std::vector<SLSourceDeclaration> parameters;
+    for (const char* name : {"Kd", "Ks", "luminosity"})
+        parameters.push_back(SLSourceDeclaration{kFloat, false, {SLSourceName{name, true, std::nullopt}}});
+
+    TernaryStringMap<bool> files;
+    for (const MeklValue& texture : textures) {
+        if (!texture.isRecord()) continue;
+        std::int32_t image = -1;
+        if (std::optional<std::int32_t> i = findIntegerField(body.access, texture.asRecord(), "image")) {
+            image = *i;
+        } else {
+            reportMessage(kSeverityWarning, body.messageTarget,
+                          "Internal Error: Expected field image not found in texture data!\n");
+        }
+        const std::string name = textureFileName(image);
+        if (files.contains(name)) continue;
+        files = files.insert(name, true);
+        parameters.push_back(SLSourceDeclaration{kString, false, {SLSourceName{name, false, std::string()}}});
+    }
+
+    TernaryStringMap<bool> coordinates;
+    for (const MeklValue& texture : textures) {
+        if (!texture.isRecord()) continue;
+        const MeklFields fields = texture.asRecord();
+        std::string projection;
+        if (std::optional<MeklString> p = findStringField(fields, "projection")) {
+            projection = p->str();
+        } else {
+            reportMessage(kSeverityWarning, body.messageTarget,
+                          "Internal Error: Expected field projection not found in texture data!\n");
+        }
+        if (projection != "st") continue;
+        std::int32_t stIndex = -1;
+        if (std::optional<std::int32_t> i = findIntegerField(body.access, fields, "stIndex")) {
+            stIndex = *i;
+        } else {
+            reportMessage(kSeverityWarning, body.messageTarget,
+                          "Internal Error: Expected field stIndex not found in texture data!\n");
+        }
+        const std::string s = "s" + intToString(stIndex);
+        if (coordinates.contains(s)) continue;
+        coordinates = coordinates.insert(s, true);
+        parameters.push_back(SLSourceDeclaration{kFloat, true, {SLSourceName{"t" + intToString(stIndex), true, {}}}});
+        parameters.push_back(SLSourceDeclaration{kFloat, true, {SLSourceName{s, true, {}}}});
+    }
+    return parameters;
+}
+
+std::vector<SLSourceDeclaration> shaderLocals(std::size_t textureCount) {
+    std::vector<SLSourceDeclaration> locals;
+    auto local = [&](SLTypeCode type, std::string name) {
+        locals.push_back(SLSourceDeclaration{type, false, {SLSourceName{std::move(name), false, std::nullopt}}});
+    };
+    local(kNormal, "Nn");
+    local(kNormal, "Nnf");
+    local(kPoint, "bumpedP");
+    local(kColor, "bumpColor");
+    local(kColor, "specColor");
+    local(kColor, "transColor");
+    for (std::size_t n = 0; n < textureCount; ++n) local(kColor, "colorTex" + intToString(static_cast<std::int64_t>(n)));
+    return locals;
+}
+
+std::vector<SLSourceStatement> shaderStatements(const ShaderBodyContext& body, const MeklList& textures) {
+    std::vector<SLSourceStatement> statements;
+    std::size_t n = 0;
+    for (const MeklValue& texture : textures) {
+        if (std::optional<SLSourceStatement> s = textureMapStatement(body, texture, n)) statements.push_back(*s);
+        ++n;
+    }
+    SLSourceExpr bump = selectChannelTextures(
+        body, textures, slCast(kColor, slTuple({slFloatConst(0.0), slFloatConst(0.0), slFloatConst(0.0)})), "bump");
+    SLSourceExpr specular = selectChannelTextures(
+        body, textures, slCast(kColor, slTuple({slVarRef("Ks"), slVarRef("Ks"), slVarRef("Ks")})), "specularity");
+    SLSourceExpr color = selectChannelTextures(body, textures, slVarRef("Cs"), "color");
+    for (SLSourceStatement& s : shadingStatements(std::move(bump), std::move(specular), std::move(color)))
+        statements.push_back(std::move(s));
+    return statements;
+}
+
+}  // namespace
+
+std::string safeShaderName(std::string_view surfaceName) {
+    if (surfaceName.empty()) return "unnamed";
+    std::string name;
+    name.reserve(surfaceName.size() + 1);
+    if (surfaceName.front() >= '0' && surfaceName.front() <= '9') name += '_';
+    for (char ch : surfaceName) {
+        const bool kept = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+        name += kept ? ch : '_';
+    }
+    return name;
+}
+
+ShaderNames::ShaderNames() : taken_(std::begin(kReservedNames), std::end(kReservedNames)) {}
+
+std::string ShaderNames::take(std::string_view surfaceName) {
+    const std::string base = safeShaderName(surfaceName);
+    std::string name = base;
+    for (std::int64_t k = 1; taken_.contains(name); ++k) name = base + "_" + intToString(k);
+    taken_.insert(name);
+    return name;
+}
+
+std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& context, const MeklList& textures) {
+    std::vector<RIBParameter> parameters;
+    TernaryStringMap<bool> met;
+    for (const MeklValue& texture : textures) {
+        const MeklFields fields = texture.asRecord();  // Match for anything else
+        const std::optional<std::int32_t> image = findIntegerField(context.access, fields, "image");
+        if (!image)
+            reportFailure(kSeverityError, context.cells.errorTarget,
+                          "Internal Error: Expected texture image index not found in ExportRI.makeTextureParam!\n");
+        const std::string name = textureFileName(*image);
+        if (met.contains(name)) continue;
+        met = met.insert(name, true);
+        parameters.push_back(RIBParameter{ribTokenInsert(context.tokens, name), RIBString{name}});
+    }
+    return parameters;
+}
+
+void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& context, ShaderNames& names,
+                     const std::filesystem::path& shaderDirectory) {
+    TargetCell& errorTarget = context.cells.errorTarget;
+    RibRoutes& routes = context.routes;
+    if (!surface.isRecord())
+        reportFailure(kSeverityError, errorTarget,
+                      "Internal error: Expected RECORD type not found in ExportRI.generateSurface!\n");
+    const MeklFields fields = surface.asRecord();
+    const FieldAccess& access = context.access;
+    const MeklRealArray white{1.0, 1.0, 1.0};
+    const MeklString surfaceName = getStringField(access, fields, "name");
+    const MeklRealArray color = getColorField(access, fields, "color", white);
+    const MeklRealArray opacity = getColorField(access, fields, "opacity", white);
+    const double luminosity = getRealField(access, fields, "luminosity", 0.0);
+    const double diffusion = getRealField(access, fields, "diffusion", 0.0);
+    const double specularity = getRealField(access, fields, "specularity", 0.0);
+    (void)getRealField(access, fields, "reflectivity", 0.0);  // read for its kind check only
+    const MeklList textures = getListField(access, fields, "textures");
+    const std::string shaderName = names.take(surfaceName.view());
+
+    // The surface's statements in the RIB file.
+    ExportRIB::outDeclare(routes, context.tokens, "Kd", "float");
+    ExportRIB::outDeclare(routes, context.tokens, "Ks", "float");
+    ExportRIB::outDeclare(routes, context.tokens, "luminosity", "float");
+    std::vector<RIBParameter> parameters = {{"Kd", RIBFloat{diffusion}},
+                                            {"Ks", RIBFloat{specularity}},
+                                            {"luminosity", RIBFloat{luminosity}}};
+    for (RIBParameter& p : makeTextureParam(context, textures)) parameters.push_back(std::move(p));
+    writeColorStatement(routes, "Color", color);
+    writeColorStatement(routes, "Opacity", opacity);
+    outF(routes, "Surface");
+    outSPF(routes);
+    ribQuoted(routes, ribTokenInsert(context.tokens, shaderName));
+    ribParameterList(routes, parameters);
+    outNLF(routes);
+
+    // The shader.
+    const ShaderBodyContext body = bodyContext(context);
+    SLSourceDefinition planar = planarTextureMapFunction();
+    SLSourceDefinition uv = uvTextureMapFunction();
+    if (!findStringField(fields, "name"))
+        reportMessage(kSeverityWarning, context.cells.textTarget, "Internal Error: Expected surface name not found!\n");
+    std::vector<SLSourceDeclaration> shaderParams = shaderParameters(body, textures);
+    std::vector<SLSourceDeclaration> locals = shaderLocals(textures.size());
+    std::vector<SLSourceStatement> statements = shaderStatements(body, textures);
+    const SLSourceProgram program = {
+        std::move(planar), std::move(uv),
+        SLSourceDefinition::ShaderDef{shaderName, std::move(shaderParams), std::move(locals), std::move(statements)}};
+    const SLProgram checked = slCheckProgram(program, context.slTables, context.cells.textTarget);
+
+    if (!findStringField(fields, "name"))
+        reportFailure(kSeverityError, errorTarget, "Internal Error: Expected name not found for surface description!\n");
+    outF(context.progress, "Writing RenderMan shader file " + shaderName + ".sl\n");
+    std::unique_ptr<OutStream> file = OutStream::openFile((shaderDirectory / (shaderName + ".sl")).string());
+    slPrintProgram(*file, checked);
+}
+
+}  // namespace mekalo::ExportRI

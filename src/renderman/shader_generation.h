@@ -1,0 +1,46 @@
+#pragma once
+// Surface shaders of a RIB export: for one surface of the scene, its
+// attribute statements in the open RIB file (declarations, Color, Opacity and
+// the Surface call with the shader's parameter values), then the shader
+// itself, checked and printed into its own ".sl" file.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "renderman/rib_scene.h"
+
+namespace mekalo::ExportRI {
+
+// A name the shading language and the file system both take: letters, digits
+// and "_" stay, every other byte becomes "_", a leading digit gets a "_" in
+// front, and the empty name becomes "unnamed".
+std::string safeShaderName(std::string_view surfaceName);
+
+// The shader names handed out within one RIB export. A shader name is its
+// file name too, so two surfaces must never share one: a name already given
+// (or one the language or the shader's own functions use) gets "_1", "_2",
+// ... until it is free.
+class ShaderNames {
+public:
+    ShaderNames();
+    // The distinct shader name of a surface, reserved from now on.
+    std::string take(std::string_view surfaceName);
+
+private:
+    std::set<std::string, std::less<>> taken_;
+};
+
+// The RIB parameters of the surface's textures: one "fileTex" + image index
+// per distinct image, in order of first appearance (each name registered as a
+// token).
+std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& context, const MeklList& textures);
+
+// The surface's statements in the RIB file and its shader file, named after
+// the surface, in shaderDirectory.
+void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& context, ShaderNames& names,
+                     const std::filesystem::path& shaderDirectory);
+
+}  // namespace mekalo::ExportRI
