@@ -33,7 +33,7 @@ public:
 
     std::size_t offset() const { return offset_; }
     bool atEnd() const { return offset_ >= text_.size(); }
-    std::string_view rest() const { return text_.substr(offset_); }
+    std::string_view rest() const { return atEnd() ? std::string_view() : text_.substr(offset_); }
     // Only when !atEnd().
     unsigned char peek() const { return static_cast<unsigned char>(text_[offset_]); }
     TextInput advanced(std::size_t n) const { return TextInput(text_, offset_ + n); }
