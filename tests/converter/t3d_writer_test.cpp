@@ -1,0 +1,480 @@
+// The T3D writer: exact texts of small scenes, the number form, polygon
+// numbering and splitting, texture choice, warnings and failures.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "converter/t3d_writer.h"
+#include "errors/exceptions.h"
+#include "errors/out_stream.h"
+#include "support/test_support.h"
+#include "t3d_writer_scenes.h"
+
+using namespace mekalo;
+using namespace mekalo::test::t3d;
+using mekalo::ExportUnrealT3D::formatT3DNumber;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Numbers.
+
+TEST(T3DNumber, Table) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.5, "+00012.500000"},
+        {-3.25, "-00003.250000"},
+        {0.0, "+00000.000000"},
+        {-0.0, "-00000.000000"},
+        {123456.0, "+123456.000000"},
+        {1.0 / 512.0, "+00000.001953"},
+        {4e-7, "+00000.000000"},
+        {-4e-7, "-00000.000000"},
+        {6e-7, "+00000.000001"},
+        {99999.9999996, "+100000.000000"},
+        {-512.0, "-00512.000000"},
+        // Exact binary ties round to even, as fixed-point printing does.
+        {0.0078125, "+00000.007812"},
+        {0.0234375, "+00000.023438"},
+        {1e10, "+10000000000.000000"},
+        {-1e20, "-100000000000000000000.000000"},
+        {inf, "+00inf.000000"},
+        {-inf, "-00inf.000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
+        {-std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatT3DNumber(c.value), c.text) << c.value;
+}
+
+// The number form rebuilt from the C library's own fixed-point text.
+std::string fromPrintf(double value) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.6f", value);
+    std::string text(buf);
+    bool negative = text[0] == '-';
+    if (negative) text.erase(0, 1);
+    std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    while (whole.size() < 5) whole.insert(0, "0");
+    return (negative ? "-" : "+") + whole + text.substr(point);
+}
+
+TEST(T3DNumber, AgreesWithFixedPointPrintingOnRandomValues) {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 40);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        double v;
+        switch (i % 4) {
+            case 0: v = std::ldexp(unit(rng), exponent(rng)); break;
+            // Values near a rounding boundary of the sixth decimal.
+            case 1: v = (std::floor(unit(rng) * 1e9) + 0.5) / 1e6; break;
+            // Short decimals, the usual coordinates.
+            case 2: v = std::round(unit(rng) * 1e7) / 1e3; break;
+            default: {
+                std::uint64_t b = bits(rng);
+                std::memcpy(&v, &b, sizeof v);
+                if (!std::isfinite(v)) continue;
+                break;
+            }
+        }
+        ASSERT_EQ(formatT3DNumber(v), fromPrintf(v)) << std::hexfloat << v;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whole texts.
+
+const char* const kDefaultQuad =
+    "Begin PolyList\r\n"
+    "   Begin Polygon Item=OUTSIDE Texture= Link=0\r\n"
+    "      Origin   +00000.000000,+00000.001953,+00005.000000\r\n"
+    "      Normal   +00000.000000,+00000.000000,-00001.000000\r\n"
+    "      TextureU +00512.000000,+00000.000000,+00000.000000\r\n"
+    "      TextureV +00000.000000,-00512.000000,+00000.000000\r\n"
+    "      Vertex   +00000.000000,+00000.000000,+00005.000000\r\n"
+    "      Vertex   +00001.000000,+00000.000000,+00005.000000\r\n"
+    "      Vertex   +00001.000000,+00001.000000,+00005.000000\r\n"
+    "      Vertex   +00000.000000,+00001.000000,+00005.000000\r\n"
+    "   End Polygon\r\n"
+    "End PolyList\r\n";
+
+std::vector<MeklValue> unitSquareAt(double z) {
+    return {vertex(0, 0, z), vertex(1, 0, z), vertex(1, 1, z), vertex(0, 1, z)};
+}
+
+TEST(T3DWriter, EmptySceneIsTheBareList) {
+    Harness h;
+    EXPECT_EQ(h.write(sceneOf({}, {})), "Begin PolyList\r\nEnd PolyList\r\n");
+    EXPECT_EQ(h.warnings.text(), "");
+}
+
+TEST(T3DWriter, FaceWithoutSurfaceUsesTheDefaultMapping) {
+    Harness h;
+    EXPECT_EQ(h.write(sceneOf(unitSquareAt(5), {face(-1, {0, 1, 2, 3})})), kDefaultQuad);
+}
+
+TEST(T3DWriter, PlanarTexturePlacement) {
+    // Scaled by 2 about the texture centre (the origin); a 256 x 128 image.
+    Harness h;
+    std::vector<MeklValue> transforms = {step("TranslateXYZ", 0, 0, 0), rotation("RotateY", 0.0),
+                                         rotation("RotateX", 0.0),      rotation("RotateZ", 0.0),
+                                         step("ScaleXYZ", 2, 2, 2),     step("TranslateXYZ", -0.5, -0.5, 0)};
+    MeklValue scene = sceneOf(unitSquareAt(3), {face(0, {0, 1, 2, 3})},
+                              {surface({texture("color", "planar", 0, transforms)})},
+                              {image(h.cells, "/tex/Brick.tga", 256, 128)});
+    EXPECT_EQ(h.write(scene),
+              "Begin PolyList\r\n"
+              "   Begin Polygon Item=OUTSIDE Texture=Brick Link=0\r\n"
+              "      Origin   -00001.000000,-00000.984375,+00003.000000\r\n"
+              "      Normal   +00000.000000,+00000.000000,-00001.000000\r\n"
+              "      TextureU +00128.000000,+00000.000000,+00000.000000\r\n"
+              "      TextureV +00000.000000,-00064.000000,+00000.000000\r\n"
+              "      Vertex   +00000.000000,+00000.000000,+00003.000000\r\n"
+              "      Vertex   +00001.000000,+00000.000000,+00003.000000\r\n"
+              "      Vertex   +00001.000000,+00001.000000,+00003.000000\r\n"
+              "      Vertex   +00000.000000,+00001.000000,+00003.000000\r\n"
+              "   End Polygon\r\n"
+              "End PolyList\r\n");
+    EXPECT_EQ(h.warnings.text(), "");
+}
+
+MeklValue stTriangleScene(Harness& h, double s3, double t3) {
+    return sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, s3, t3)},
+                   {face(0, {0, 1, 2})}, {surface({texture("color", "st", 0, {}, 0)})},
+                   {image(h.cells, "/maps/skin.bmp", 64, 32)});
+}
+
+TEST(T3DWriter, StTexturedTriangle) {
+    Harness h;
+    EXPECT_EQ(h.write(stTriangleScene(h, 0, 1)),
+              "Begin PolyList\r\n"
+              "   Begin Polygon Item=OUTSIDE Texture=skin Link=0\r\n"
+              "      Origin   +00000.000000,+00000.125000,+00000.000000\r\n"
+              "      Normal   +00000.000000,+00000.000000,-00001.000000\r\n"
+              "      TextureU +00032.000000,+00000.000000,+00000.000000\r\n"
+              "      TextureV +00000.000000,-00008.000000,+00000.000000\r\n"
+              "      Vertex   +00000.000000,+00000.000000,+00000.000000\r\n"
+              "      Vertex   +00002.000000,+00000.000000,+00000.000000\r\n"
+              "      Vertex   +00000.000000,+00004.000000,+00000.000000\r\n"
+              "   End Polygon\r\n"
+              "End PolyList\r\n");
+    EXPECT_EQ(h.warnings.text(), "");
+}
+
+TEST(T3DWriter, CollinearTextureCoordinatesWarnAndStillWrite) {
+    Harness h;
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(stTriangleScene(h, 2, 0)));
+    EXPECT_EQ(h.warnings.text(), "Found badly UV-textured polygon!\n");
+    EXPECT_GE(h.warnings.flushes(), 1);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].vertices.size(), 3u);
+    EXPECT_EQ(h.reports.text(), "");  // nothing for the window
+}
+
+// ---------------------------------------------------------------------------
+// Numbering, skipping and splitting.
+
+TEST(T3DWriter, SkippedPolygonsKeepTheirNumbersAndDroppedOnesHaveNone) {
+    Harness h;
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(2, 0, 0), vertex(3, 0, 0),
+                                       vertex(0, 1, 0), vertex(1, 1, 0)};
+    std::vector<MeklValue> faces = {
+        face(-1, {0, 1, 2, 3}),  // all on one line: numbered 0, not written
+        face(-1, {0, 1, 4}),     // 1
+        face(-1, {1, 5}),        // two corners: reported and dropped, no number
+        face(-1, {1, 5, 4}),     // 2
+        face(-1, {4, 5}),        // dropped
+    };
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(vertices, faces)));
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons[0].link, 1);
+    EXPECT_EQ(polygons[1].link, 2);
+    EXPECT_EQ(h.reports.text(), "Degenerate convex polygon found!\nDegenerate convex polygon found!\n");
+    EXPECT_EQ(h.warnings.text(), "");
+}
+
+TEST(T3DWriter, FacesOfFewerThanTwoCornersAreNumberedButNotWritten) {
+    Harness h;
+    std::vector<MeklValue> faces = {face(-1, {}), face(-1, {0}), face(-1, {0, 1, 2})};
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(unitSquareAt(0), faces)));
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].link, 2);
+    EXPECT_EQ(h.reports.text(), "");
+}
+
+TEST(T3DWriter, NormalSkipsCollinearLeadingCornersAndEveryCornerIsWritten) {
+    Harness h;
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(2, 0, 0), vertex(1, 1, 0)};
+    const std::string& text = h.write(sceneOf(vertices, {face(-1, {0, 1, 2, 3})}));
+    EXPECT_NE(text.find("      Normal   +00000.000000,+00000.000000,-00001.000000\r\n"), std::string::npos) << text;
+    std::vector<WrittenPolygon> polygons = parseT3D(text);
+    ASSERT_EQ(polygons.size(), 1u);
+    ASSERT_EQ(polygons[0].vertices.size(), 4u);
+    EXPECT_EQ(polygons[0].vertices[0].x, 0.0);
+    EXPECT_EQ(polygons[0].vertices[2].x, 2.0);
+}
+
+std::vector<MeklValue> circle(int n) {
+    std::vector<MeklValue> v;
+    for (int k = 0; k < n; ++k) {
+        double a = 2 * 3.141592653589793 * k / n;
+        v.push_back(vertex(10 * std::cos(a), 10 * std::sin(a), 1));
+    }
+    return v;
+}
+
+TEST(T3DWriter, LargeConvexFacesAreCutIntoPiecesOfAtMost16Corners) {
+    struct Case {
+        int corners;
+        std::vector<std::size_t> pieces;
+    } cases[] = {{16, {16}}, {17, {16, 3}}, {20, {16, 6}}, {31, {16, 16, 3}}};
+    for (const Case& c : cases) {
+        Harness h;
+        std::vector<std::int32_t> corners;
+        for (int k = 0; k < c.corners; ++k) corners.push_back(k);
+        std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(circle(c.corners), {faceOf(-1, corners)})));
+        ASSERT_EQ(polygons.size(), c.pieces.size()) << c.corners;
+        for (std::size_t i = 0; i < polygons.size(); ++i) {
+            EXPECT_EQ(polygons[i].vertices.size(), c.pieces[i]) << c.corners;
+            EXPECT_EQ(polygons[i].link, static_cast<long>(i));
+        }
+    }
+}
+
+TEST(T3DWriter, ConcaveFaceIsSplitIntoConvexPieces) {
+    // The L-shaped hexagon: first cut along the diagonal from corner 0 to corner 2.
+    Harness h;
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(2, 0, 0), vertex(2, 1, 0),
+                                       vertex(1, 1, 0), vertex(1, 2, 0), vertex(0, 2, 0)};
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(vertices, {face(-1, {0, 1, 2, 3, 4, 5})})));
+    std::vector<std::vector<double>> pieces;
+    for (const WrittenPolygon& p : polygons) {
+        pieces.emplace_back();
+        for (const Point3& v : p.vertices) pieces.back().push_back(v.x + 10 * v.y);
+    }
+    // Corners are named x + 10 y: the piece before the diagonal is concave
+    // again and is cut from corner 0 to corner 3.
+    EXPECT_EQ(pieces, (std::vector<std::vector<double>>{{0, 11, 21, 20}, {0, 12, 11}, {0, 2, 12}}));
+    ASSERT_EQ(polygons.size(), 3u);
+    EXPECT_EQ(polygons[2].link, 2);
+}
+
+TEST(T3DWriter, NaNCoordinateIsWrittenInTheNonFiniteForm) {
+    Harness h;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(-nan, 1, 0)};
+    const std::string& text = h.write(sceneOf(vertices, {face(-1, {0, 1, 2})}));
+    EXPECT_NE(text.find("      Vertex   +00nan.000000,+00001.000000,+00000.000000\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("-nan"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Texture choice.
+
+TEST(T3DWriter, TextureChoice) {
+    struct Case {
+        const char* what;
+        std::vector<MeklValue> textures;
+        const char* name;
+        const char* warnings;
+    } cases[] = {
+        {"cylindrical colour", {texture("color", "cylindrical", 0)}, "", ""},
+        {"planar bump", {texture("bump", "planar", 0)}, "", ""},
+        {"first of two", {texture("color", "planar", 0), texture("color", "planar", 1)}, "Brick", ""},
+        {"passed-over texture with a broken image",
+         {texture("bump", "planar", -1), texture("diffusion", "st", 7), texture("color", "planar", 1)}, "Wall", ""},
+        {"not a record first", {MeklValue::INT(3), texture("color", "planar", 0)}, "",
+         "Internal error: Expected RECORD type not found in ExportUnrealT3D.getFirstColorTexture!\n"},
+        {"without channel",
+         {MeklValue::RECORD({{"projection", MeklValue::STRING("planar")}, {"image", MeklValue::INT(0)}}),
+          texture("color", "planar", 1)},
+         "Wall", "Internal Error: Expected field textureChannel not found in texture data!\n"},
+        {"without projection",
+         {MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")}, {"image", MeklValue::INT(0)}})},
+         "", "Internal Error: Expected field projection not found in texture data!\n"},
+        {"accepted without transforms",
+         {MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
+                             {"projection", MeklValue::STRING("planar")},
+                             {"image", MeklValue::INT(1)}})},
+         "Wall", "Internal Error: Expected field transforms not found in texture data!\n"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        std::vector<MeklValue> images = {image(h.cells, "C:\\textures\\Brick.bmp", 512, 512),
+                                         image(h.cells, "/tex/Wall.tga", 512, 512)};
+        MeklValue scene = sceneOf(unitSquareAt(0), {face(0, {0, 1, 2, 3})}, {surface(c.textures)}, images);
+        std::vector<WrittenPolygon> polygons = parseT3D(h.write(scene));
+        ASSERT_EQ(polygons.size(), 1u) << c.what;
+        EXPECT_EQ(polygons[0].texture, c.name) << c.what;
+        EXPECT_EQ(h.warnings.text(), c.warnings) << c.what;
+    }
+}
+
+TEST(T3DWriter, SurfaceProblemsThatLeaveTheDefault) {
+    struct Case {
+        MeklValue surface;
+        const char* warnings;
+    } cases[] = {
+        {MeklValue::STRING("not a surface"),
+         "Internal Error: Expected RECORD type not found in ExportUnrealT3D.prepareSurface!\n"},
+        {MeklValue::RECORD({{"name", MeklValue::STRING("bare")}}),
+         "Internal Error: Expected field textures not found in ExportUnlrealT3D.prepareSurface!\n"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        std::string text = h.write(sceneOf(unitSquareAt(5), {face(0, {0, 1, 2, 3})}, {c.surface}));
+        EXPECT_EQ(text, kDefaultQuad);
+        EXPECT_EQ(h.warnings.text(), c.warnings);
+    }
+}
+
+TEST(T3DWriter, StTextureWithoutSetIndexWarnsThenFailsOnTheCorners) {
+    Harness h;
+    MeklValue tex = MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
+                                       {"projection", MeklValue::STRING("st")},
+                                       {"transforms", MeklValue::LIST({})},
+                                       {"image", MeklValue::INT(0)}});
+    MeklValue scene = sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1)},
+                              {face(0, {0, 1, 2})}, {surface({tex})}, {image(h.cells, "a.bmp", 8, 8)});
+    EXPECT_THROW(h.write(scene), Subscript);
+    EXPECT_EQ(h.warnings.text(), "Internal Error: Expected field stIndex not found in texture data!\n");
+    // The header of the failing polygon was written before the failure.
+    EXPECT_EQ(h.text.text(), "Begin PolyList\r\n   Begin Polygon Item=OUTSIDE Texture=a Link=0\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Failures.
+
+std::string errorMessage(Harness& h, const MeklValue& scene) {
+    try {
+        h.write(scene);
+    } catch (const Error& e) {
+        return e.message;
+    }
+    ADD_FAILURE() << "no Error";
+    return "";
+}
+
+TEST(T3DWriter, SceneChecks) {
+    Harness h;
+    const std::string noMesh =
+        "Internal Error: Scene does not contain expected mesh and surface data in function unpackPolygonMeshTop!\n";
+    EXPECT_EQ(errorMessage(h, MeklValue::RECORD({{"mesh", MeklValue::RECORD({})}})), noMesh);
+    EXPECT_EQ(errorMessage(h, MeklValue::INT(1)), noMesh);
+    MeklValue mesh = MeklValue::RECORD({{"vertices", MeklValue::LIST({})}});
+    MeklValue scene = MeklValue::RECORD(
+        {{"mesh", mesh}, {"surfaces", MeklValue::LIST({})}, {"images", MeklValue::LIST({})}});
+    EXPECT_EQ(errorMessage(h, scene),
+              "Internal Error: Scene does not contain expected face and vertex data in function "
+              "unpackPolygonMeshTop!\n{\n  vertices: []\n}\n");
+    EXPECT_EQ(h.text.text(), "");
+}
+
+TEST(T3DWriter, CornerOutsideTheVerticesFailsWithAClearMessage) {
+    struct Case {
+        std::int32_t vertex;
+        const char* message;
+    } cases[] = {
+        {4, "Error: Face 1 refers to the vertex 4, which does not exist (the object has 4 vertices)!\n"},
+        {-1, "Error: Face 1 refers to the vertex ~1, which does not exist (the object has 4 vertices)!\n"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        MeklValue scene = sceneOf(unitSquareAt(0), {face(-1, {0, 1, 2}), face(-1, {0, c.vertex, 2})});
+        EXPECT_EQ(errorMessage(h, scene), c.message);
+        EXPECT_EQ(h.text.text(), "");
+    }
+}
+
+TEST(T3DWriter, IndexFailuresThatEndTheFile) {
+    Harness h;
+    // A surface index beyond the surfaces.
+    EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(1, {0, 1, 2})}, {surface({})})), Subscript);
+    // The accepted texture's image is missing.
+    EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})},
+                                 {surface({texture("color", "planar", 2)})}, {image(h.cells, "a.bmp", 8, 8)})),
+                 Subscript);
+    // An image without resolution.
+    MeklValue bare = MeklValue::RECORD({{"fileName", neutralFileNameRecord(anyFileNameToMeklNeutral(
+                                                         h.cells.lineTarget, h.cells.lineTarget, "a.bmp"))}});
+    EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})}, {surface({texture("color", "planar", 0)})},
+                                 {bare})),
+                 Error);
+}
+
+TEST(T3DWriter, VertexWithoutPointFailsOnlyWhenAWrittenPolygonUsesIt) {
+    Harness h;
+    std::vector<MeklValue> vertices = unitSquareAt(0);
+    vertices.push_back(MeklValue::RECORD({{"position", point(0, 0, 0)}}));
+    // Used only by a two-corner face: dropped, never read.
+    EXPECT_NO_THROW(h.write(sceneOf(vertices, {face(-1, {0, 4}), face(-1, {0, 1, 2})})));
+    EXPECT_EQ(errorMessage(h, sceneOf(vertices, {face(-1, {0, 1, 4})})),
+              "Internal error: Expected record field \"point\" not found!\n");
+}
+
+TEST(T3DWriter, MalformedTextureStepEndsTheFileAfterTheHeader) {
+    Harness h;
+    MeklValue scene = sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})},
+                              {surface({texture("color", "planar", 0, {rotation("rotatex", 1.0)})})},
+                              {image(h.cells, "a.bmp", 8, 8)});
+    EXPECT_EQ(errorMessage(h, scene),
+              "Internal Error: Invalid SUMVALUE constructor rotatex in function "
+              "MeklCoordTransforms.transformToMatrix4x4\n");
+    EXPECT_EQ(h.text.text(), "Begin PolyList\r\n   Begin Polygon Item=OUTSIDE Texture=a Link=0\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// The file.
+
+TEST(T3DTranslate, WritesTheFileAndClosesIt) {
+    test::TempDir dir;
+    Harness h;
+    const std::size_t open = openOutStreamCount();
+    std::string name = (dir / "quad.t3d").string();
+    ExportUnrealT3D::translate(h.context(), sceneOf(unitSquareAt(5), {face(-1, {0, 1, 2, 3})}), name);
+    EXPECT_EQ(test::readFileBytes(name), kDefaultQuad);
+    EXPECT_EQ(openOutStreamCount(), open);
+}
+
+TEST(T3DTranslate, EmptiesTheFileBeforeAFailedCheckAndClosesIt) {
+    test::TempDir dir;
+    Harness h;
+    std::string name = (dir / "old.t3d").string();
+    test::writeFileBytes(name, "old contents");
+    const std::size_t open = openOutStreamCount();
+    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), MeklValue::RECORD({}), name), Error);
+    EXPECT_EQ(test::readFileBytes(name), "");
+    EXPECT_EQ(openOutStreamCount(), open);
+}
+
+TEST(T3DTranslate, KeepsWhatWasWrittenBeforeAFailure) {
+    test::TempDir dir;
+    Harness h;
+    std::string name = (dir / "part.t3d").string();
+    std::vector<MeklValue> vertices = unitSquareAt(0);
+    MeklValue scene = sceneOf(vertices, {face(-1, {0, 1, 2}), face(3, {0, 1, 2})});
+    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), scene, name), Subscript);
+    std::string text = test::readFileBytes(name);
+    EXPECT_EQ(text.rfind("Begin PolyList\r\n   Begin Polygon Item=OUTSIDE Texture= Link=0\r\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 16), "   End Polygon\r\n");
+}
+
+TEST(T3DTranslate, UnopenableFileRaisesIo) {
+    test::TempDir dir;
+    Harness h;
+    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), sceneOf({}, {}), (dir / "no/such/dir.t3d").string()), Io);
+}
+
+}  // namespace
