@@ -1,0 +1,130 @@
+#include "converter/conversion_run.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "converter/canonical_changes.h"
+#include "converter/lwo2_writer.h"
+#include "converter/t3d_writer.h"
+#include "errors/number_text.h"
+#include "importers/import_context.h"
+#include "importers/importer_frame.h"
+#include "importers/neutral_file_names.h"
+
+namespace mekalo::MekaloConverter {
+
+namespace {
+
+struct OutputPair {
+    std::string outputName;
+    std::string sourceName;
+};
+
+std::vector<OutputPair> outputPairs(const ConversionSettings& s) {
+    std::vector<OutputPair> pairs;
+    pairs.reserve(s.sourceFiles.size());
+    for (const std::string& source : s.sourceFiles) {
+        std::string output =
+            s.destinationName.empty() ? replaceFileExtension(s.outputExtension, source) : s.destinationName;
+        pairs.push_back({std::move(output), source});
+    }
+    return pairs;
+}
+
+// True when both names lead to the same file on disk (hard and symbolic
+// links included); a name that does not exist is no file at all.
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The writer's work, under the handler that turns any failure into the
+// write-failure report. Writing over the source would destroy it before it
+// could be read again, so that fails before anything is opened.
+template <class Write>
+void underWriteHandler(ConversionEnvironment& env, const OutputPair& pair, Write&& write) {
+    withCause(
+        env.cells.errorTarget, kSeverityError,
+        [&] { return "Error: Could not write output file " + pair.outputName + "\n"; },
+        [&] {
+            if (sameFile(pair.sourceName, pair.outputName))
+                reportFailure(kSeverityError, env.cells.errorTarget,
+                              "Output file is the same as the source file " + pair.outputName + "!\n");
+            write();
+        });
+}
+
+void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair,
+                const MeklValue& scene) {
+    if (s.outputFormat == kFormatLWO2) {
+        outF(env.progress, "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + pair.outputName + "\n");
+        underWriteHandler(env, pair, [&] {
+            MeklToLWO2::translate(MeklToLWO2::WriterContext{env.cells.errorTarget, env.access}, scene,
+                                  pair.outputName);
+        });
+    } else if (s.outputFormat == kFormatT3D) {
+        outF(env.progress, "Writing Unreal brush file " + pair.outputName + "\n");
+        underWriteHandler(env, pair, [&] {
+            ExportUnrealT3D::T3DWriterContext context{env.cells, env.access, env.standardOutput,
+                                                      s.operatingSystemType};
+            ExportUnrealT3D::translate(context, scene, pair.outputName);
+        });
+    } else {
+        // The check admits no other format.
+        throw Match();
+    }
+}
+
+void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair) {
+    ImportContext importContext{env.cells, env.access, env.progress, env.standardOutput};
+    MeklValue scene;
+    try {
+        scene = ImporterFrame::chooseImporter(pair.sourceName, importContext);
+    } catch (const Io& cause) {
+        reportFailureWithCause(env.cells.errorTarget, kSeverityError, "Could not open file " + pair.sourceName + "\n",
+                               cause);
+    }
+
+    double scale = s.scale;
+    if (scale == 0.0) scale = s.outputFormat == kFormatT3D ? kDefaultScaleT3D : kDefaultScale;
+    outF(env.progress, "Using object scale factor " + realToString(scale) + "\n");
+
+    double width = s.textureWidth;
+    if (width == 0.0) {
+        outF(env.progress, "Warning: Texture width may not be 0\n");
+        width = kDefaultTextureSize;
+    }
+    double height = s.textureHeight;
+    if (height == 0.0) {
+        outF(env.progress, "Warning: Texture height may not be 0\n");
+        height = kDefaultTextureSize;
+    }
+    outF(env.progress, "Using texture resolution " + realToString(width) + "x" + realToString(height) +
+                           " as the default resolution\n");
+    outF(env.progress, "Converting imported data\n");
+
+    const CanonicalContext canonical{env.cells, env.access, env.progress};
+    MeklValue changed = modifyCanonical(canonical, scene, s, scale, width, height);
+    scene = MeklValue();  // the imported scene is not needed any more
+    writeScene(env, s, pair, changed);
+}
+
+}  // namespace
+
+ConversionOutcome runConversion(const ConversionControls& controls, ConversionEnvironment& env) {
+    try {
+        const ConversionSettings settings = checkConversionSettings(controls, env.cells.textTarget);
+        for (const OutputPair& pair : outputPairs(settings)) convertFile(env, settings, pair);
+        outF(env.progress, "Done!\n");
+        return ConversionOutcome::Done;
+    } catch (const InputError&) {
+        return ConversionOutcome::EndedQuietly;
+    }
+}
+
+}  // namespace mekalo::MekaloConverter

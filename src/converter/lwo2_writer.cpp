@@ -1,0 +1,145 @@
+#include "converter/lwo2_writer.h"
+
+#include <memory>
+
+#include "errors/number_text.h"
+#include "geometry/point_records.h"
+#include "values/mekl_print.h"
+
+namespace mekalo::MeklToLWO2 {
+
+namespace {
+
+constexpr std::string_view kFunction = " in function MeklToLWO2.translate!\n";
+constexpr std::string_view kNoMeshAndSurfaces =
+    "Internal Error: Scene does not contain expected mesh and surface data in function MeklToLWO2.translate!\n";
+
+struct Names {
+    FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
+};
+
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+// The constant chunks, built once.
+struct ConstantChunks {
+    IFFChunk tags{"TAGS", {IFFItem::cString("default")}, "Exception in outTAGS"};
+    IFFChunk layer{"LAYR",
+                   {IFFItem::uInt16(0), IFFItem::uInt16(0), IFFItem::vec3(Point3{0.0, 0.0, 0.0}),
+                    IFFItem::cString("layer1")},
+                   "Exception in outLayer"};
+    IFFChunk surf{"SURF", {IFFItem::cString("default"), IFFItem::cString("")}, "Exception in outSURF"};
+};
+
+const ConstantChunks& constantChunks() {
+    static const ConstantChunks c;
+    return c;
+}
+
+// The scene's points and polygons, checked and ready for the chunks.
+struct MeshData {
+    std::vector<float> xyz;
+    std::vector<std::int64_t> cornerCounts;
+    std::vector<std::int64_t> indices;
+};
+
+[[noreturn]] void fail(const WriterContext& ctx, const std::string& message) {
+    reportFailure(kSeverityError, ctx.errorTarget, message);
+}
+
+MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
+    MeshData d;
+    const std::int64_t n = static_cast<std::int64_t>(vertices.size());
+    d.xyz.reserve(vertices.size() * 3);
+    for (const MeklValue& v : vertices) {
+        Point3 p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
+        d.xyz.push_back(static_cast<float>(p.x));
+        d.xyz.push_back(static_cast<float>(p.y));
+        d.xyz.push_back(static_cast<float>(p.z));
+    }
+    if (n > kMaxItems)
+        fail(ctx, "Internal Error: The scene has " + intToString(n) + " vertices but an LWO2 file can hold at most " +
+                      intToString(kMaxItems) + std::string(kFunction));
+
+    d.cornerCounts.reserve(faces.size());
+    d.indices.reserve(faces.size() * 4);
+    std::int64_t j = 0;
+    for (const MeklValue& face : faces) {
+        MeklList corners = wrapInRECORD(ctx.access.bugTarget, face,
+                                        [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); });
+        const auto k = static_cast<std::int64_t>(corners.size());
+        if (k > kMaxCorners)
+            fail(ctx, "Internal Error: Polygon " + intToString(j) + " has " + intToString(k) +
+                          " corners but an LWO2 polygon can have at most " + intToString(kMaxCorners) +
+                          std::string(kFunction));
+        d.cornerCounts.push_back(k);
+        for (const MeklValue& corner : corners) {
+            std::int64_t i = wrapInRECORD(ctx.access.bugTarget, corner,
+                                          [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
+            if (i < 0 || i >= n)
+                fail(ctx, "Internal Error: Polygon " + intToString(j) + " refers to the vertex " + intToString(i) +
+                              " but the scene has " + intToString(n) + " vertices" + std::string(kFunction));
+            d.indices.push_back(i);
+        }
+        ++j;
+    }
+    if (j > kMaxItems)
+        fail(ctx, "Internal Error: The scene has " + intToString(j) + " polygons but an LWO2 file can hold at most " +
+                      intToString(kMaxItems) + std::string(kFunction));
+    return d;
+}
+
+}  // namespace
+
+IFFChunk outTAGS() { return constantChunks().tags; }
+IFFChunk outLayer() { return constantChunks().layer; }
+IFFChunk outSURF() { return constantChunks().surf; }
+
+IFFChunk outPoints(std::vector<float> xyz) {
+    PackedVec3List points{std::make_shared<const std::vector<float>>(std::move(xyz))};
+    return IFFChunk{"PNTS", {IFFItem{points}}, "Exception in outPoints"};
+}
+
+IFFChunk outPolygons(std::vector<std::int64_t> cornerCounts, std::vector<std::int64_t> indices) {
+    PackedPolygonList polygons{"Exception in outPolygon",
+                               std::make_shared<const std::vector<std::int64_t>>(std::move(cornerCounts)),
+                               std::make_shared<const std::vector<std::int64_t>>(std::move(indices))};
+    return IFFChunk{"POLS", {IFFItem::id4("FACE"), IFFItem{polygons}}, "Exception in outPolygons"};
+}
+
+IFFChunk outPTAG(std::int64_t faceCount) {
+    PackedIndexTagList tags{"Exception in outPTAG", faceCount, 0};
+    return IFFChunk{"PTAG", {IFFItem::id4("SURF"), IFFItem{tags}}, "Exception in outPTAG"};
+}
+
+void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName) {
+    const Names& n = names();
+    MeklFields sceneFields = scene.isRecord() ? scene.asRecord() : MeklFields();
+    const MeklField* mesh = sceneFields.find(n.mesh);
+    if (!mesh || !sceneFields.find(n.surfaces) || !sceneFields.find(n.images)) fail(ctx, std::string(kNoMeshAndSurfaces));
+
+    MeklFields meshFields = matchRECORD(MatchContext{ctx.access.bugTarget, "function MeklToLWO2.translate"},
+                                        mesh->value());
+    if (!meshFields.find(n.vertices) || !meshFields.find(n.faces))
+        fail(ctx, "Internal Error: Scene does not contain expected face and vertex data in function "
+                  "MeklToLWO2.translate!\n" +
+                      printRecord(meshFields));
+    MeshData data = readMesh(ctx, ctx.access.forceGetVertices(meshFields), ctx.access.forceGetFaces(meshFields));
+
+    std::unique_ptr<OutStream> out = openOutputFile(outputName);
+    const std::int64_t faceCount = static_cast<std::int64_t>(data.cornerCounts.size());
+    std::vector<IFFChunk> chunks;
+    chunks.reserve(6);
+    chunks.push_back(outTAGS());
+    chunks.push_back(outLayer());
+    chunks.push_back(outPoints(std::move(data.xyz)));
+    chunks.push_back(outPolygons(std::move(data.cornerCounts), std::move(data.indices)));
+    chunks.push_back(outPTAG(faceCount));
+    chunks.push_back(outSURF());
+    writeIFFForm(*out, ctx.errorTarget, "LWO2", chunks);
+    closeOutputFile(*out);
+}
+
+}  // namespace mekalo::MeklToLWO2

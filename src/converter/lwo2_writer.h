@@ -1,0 +1,51 @@
+#pragma once
+// The LWO2 writer: one scene as a minimal LightWave object of one layer and
+// one surface "default" that every polygon uses. Points and polygons are
+// written as the scene has them; surfaces, textures, images and texture
+// coordinates are not written.
+//
+// The file, chunk by chunk: TAGS ("default"), LAYR (layer 0, flags 0, pivot
+// at the origin, name "layer1"), PNTS (a point per vertex), POLS ("FACE" and
+// per face its corner count and corner indices), PTAG ("SURF" and per face
+// its number and tag 0), SURF ("default", source "", no attributes).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "converter/iff_writer.h"
+#include "errors/report.h"
+#include "values/field_access.h"
+#include "values/mekl_value.h"
+
+namespace mekalo::MeklToLWO2 {
+
+struct WriterContext {
+    TargetCell& errorTarget;  // the scene checks and the chunk contexts
+    const FieldAccess& access;
+};
+
+// Most corners an LWO2 polygon can have (its count has ten bits), and most
+// points or polygons a file can number (an index has 24 bits).
+inline constexpr std::int64_t kMaxCorners = 1023;
+inline constexpr std::int64_t kMaxItems = std::int64_t{1} << 24;
+
+// Writes the scene to the file. Before the file is opened the scene is
+// checked: a scene without "mesh", "surfaces" or "images", a mesh without
+// "vertices" or "faces", a malformed vertex or face, a corner that names no
+// vertex of the scene, a polygon of more corners, or more vertices or faces,
+// than the file can hold each fail with a report to errorTarget, and no file
+// is made. Failures while the file is written are chained under the chunk's
+// context; the file is closed on every path.
+void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName);
+
+// The chunk builders. Each polygon of outPolygons is a group of its own
+// (context "Exception in outPolygon").
+IFFChunk outTAGS();
+IFFChunk outLayer();
+IFFChunk outSURF();
+IFFChunk outPoints(std::vector<float> xyz);  // three single-precision values per point
+IFFChunk outPolygons(std::vector<std::int64_t> cornerCounts, std::vector<std::int64_t> indices);
+IFFChunk outPTAG(std::int64_t faceCount);
+
+}  // namespace mekalo::MeklToLWO2

@@ -1,0 +1,116 @@
+#pragma once
+// What the converter tests share: report cells set up as the running GUI has
+// them (messages and internal notices recorded as dialogs, errors and bugs
+// raised), the progress route into a string, and small scene builders.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "converter/conversion_run.h"
+#include "errors/progress_route.h"
+#include "errors/report.h"
+#include "renderman/rib_output.h"
+#include "renderman/rib_tokens.h"
+#include "renderman/sl_types.h"
+#include "values/field_access.h"
+#include "values/mekl_value.h"
+
+namespace mekalo::test {
+
+class RecordingDialogs final : public DialogRoute {
+public:
+    void reportInDialog(const std::string& message) override { shown.push_back(message); }
+    std::vector<std::string> shown;
+};
+
+struct ConverterHarness {
+    ConverterHarness() {
+        cells.textTarget.set(target::ToDialogAlt{&messageDialogs});
+        cells.lineTarget.set(target::ToDialog{&internalDialogs});
+        cells.errorTarget.set(target::RaiseError{});
+        cells.bugTarget.set(target::RaiseBug{});
+        progress.setRoute(&messages);
+    }
+
+    StringOutput standardOutput;
+    ReportCells cells{standardOutput};
+    RecordingDialogs messageDialogs;   // textTarget
+    RecordingDialogs internalDialogs;  // lineTarget
+    FieldAccess access{cells};
+    StringOutput messages;  // the message area
+    ProgressRoute progress;
+    RibRoutes ribRoutes{cells.lineTarget};
+    RibTokenSet ribTokens;
+    SlTables slTables = slBuildTables();
+    MekaloConverter::ConversionEnvironment env{cells,     access,    progress, standardOutput,
+                                               ribRoutes, ribTokens, slTables};
+};
+
+// Controls as the main window has them by default: the three formats, the
+// two operating systems ("Unix" selected), scale "0", texture size "512".
+inline MekaloConverter::ConversionControls defaultControls(const std::vector<std::string>& sources,
+                                                           const std::string& format) {
+    MekaloConverter::ConversionControls c;
+    c.sourcefiles.strings = sources;
+    c.sourcefiles.selectableitems.assign(sources.size(), true);
+    c.outputformats.strings = {"RenderMan RIB", "LightWave 6 and above", "Unreal Brush T3D"};
+    c.outputformats.selectedindex = format == "RIB" ? 0 : format == "LWO2" ? 1 : 2;
+    c.scale.text = "0";
+    c.texturewidth.text = "512";
+    c.textureheight.text = "512";
+    c.toostype.strings = {"Windows", "Unix"};
+    c.toostype.selectedindex = 1;
+    return c;
+}
+
+// Scene builders.
+inline MeklValue point(double x, double y, double z) {
+    return MeklValue::RECORD({{"x", MeklValue::REAL(x)}, {"y", MeklValue::REAL(y)}, {"z", MeklValue::REAL(z)}});
+}
+inline MeklValue vertex(double x, double y, double z) { return MeklValue::RECORD({{"point", point(x, y, z)}}); }
+inline MeklValue st(double s, double t) { return MeklValue::RECORD({{"s", MeklValue::REAL(s)}, {"t", MeklValue::REAL(t)}}); }
+inline MeklValue corner(std::int32_t v) { return MeklValue::RECORD({{"vertex", MeklValue::INT(v)}}); }
+inline MeklValue face(std::vector<MeklValue> corners, std::int32_t surface = -1) {
+    return MeklValue::RECORD({{"corners", MeklValue::LIST(MeklSeq(corners))}, {"surface", MeklValue::INT(surface)}});
+}
+inline MeklValue faceOf(const std::vector<std::int32_t>& indices) {
+    std::vector<MeklValue> corners;
+    for (std::int32_t i : indices) corners.push_back(corner(i));
+    return face(corners);
+}
+inline MeklValue mesh(std::vector<MeklValue> vertices, std::vector<MeklValue> faces) {
+    return MeklValue::RECORD(
+        {{"vertices", MeklValue::LIST(MeklSeq(vertices))}, {"faces", MeklValue::LIST(MeklSeq(faces))}});
+}
+inline MeklValue scene(MeklValue meshValue, std::vector<MeklValue> surfaces = {}, std::vector<MeklValue> images = {}) {
+    return MeklValue::RECORD({{"mesh", meshValue},
+                              {"surfaces", MeklValue::LIST(MeklSeq(surfaces))},
+                              {"images", MeklValue::LIST(MeklSeq(images))}});
+}
+
+// Big-endian bytes, for comparing written files.
+class ByteText {
+public:
+    ByteText& text(const std::string& t) {
+        s_ += t;
+        return *this;
+    }
+    ByteText& u8(int b) {
+        s_ += static_cast<char>(static_cast<unsigned char>(b));
+        return *this;
+    }
+    ByteText& be16(std::uint32_t v) { return u8(int((v >> 8) & 0xFF)).u8(int(v & 0xFF)); }
+    ByteText& be32(std::uint32_t v) { return be16(v >> 16).be16(v & 0xFFFF); }
+    ByteText& zeros(std::size_t n) {
+        s_.append(n, '\0');
+        return *this;
+    }
+    const std::string& str() const { return s_; }
+
+private:
+    std::string s_;
+};
+
+}  // namespace mekalo::test

@@ -1,0 +1,189 @@
+#include "converter/lwo2_writer.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "converter/converter_harness.h"
+#include "support/test_support.h"
+
+namespace mekalo::test {
+namespace {
+
+// The chunks every file starts with.
+ByteText& header(ByteText& b, std::uint32_t formLength) {
+    return b.text("FORM")
+        .be32(formLength)
+        .text("LWO2")
+        .text("TAGS")
+        .be32(8)
+        .text("default")
+        .u8(0)
+        .text("LAYR")
+        .be32(24)
+        .be16(0)
+        .be16(0)
+        .zeros(12)
+        .text("layer1")
+        .zeros(2);
+}
+
+ByteText& surf(ByteText& b) { return b.text("SURF").be32(10).text("default").u8(0).zeros(2); }
+
+struct WriterTest : ::testing::Test {
+    ConverterHarness h;
+    TempDir dir;
+    std::string file = (dir / "out.lwo").string();
+
+    void write(const MeklValue& s) {
+        MeklToLWO2::translate(MeklToLWO2::WriterContext{h.cells.errorTarget, h.access}, s, file);
+    }
+    // The message of the Error the write raises; "" when it succeeds.
+    std::string failure(const MeklValue& s) {
+        try {
+            write(s);
+        } catch (const Error& e) {
+            return e.message;
+        }
+        return "";
+    }
+};
+
+TEST_F(WriterTest, EmptySceneIs110Bytes) {
+    write(scene(mesh({}, {})));
+    ByteText expected;
+    header(expected, 102).text("PNTS").be32(0).text("POLS").be32(4).text("FACE").text("PTAG").be32(4).text("SURF");
+    surf(expected);
+    EXPECT_EQ(expected.str().size(), 110u);
+    EXPECT_EQ(readFileBytes(file), expected.str());
+}
+
+TEST_F(WriterTest, OneTriangleIs166Bytes) {
+    write(scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0.5)}, {faceOf({0, 1, 2})})));
+    ByteText expected;
+    header(expected, 158)
+        .text("PNTS")
+        .be32(36)
+        .zeros(12)
+        .be32(0x3F800000)
+        .zeros(8)
+        .zeros(4)
+        .be32(0x3F800000)
+        .be32(0x3F000000)
+        .text("POLS")
+        .be32(18)
+        .text("FACE")
+        .be16(3)
+        .be32(0xFF000000)
+        .be32(0xFF000001)
+        .be32(0xFF000002)
+        .text("PTAG")
+        .be32(10)
+        .text("SURF")
+        .be32(0xFF000000)
+        .be16(0);
+    surf(expected);
+    EXPECT_EQ(expected.str().size(), 166u);
+    EXPECT_EQ(readFileBytes(file), expected.str());
+}
+
+// Every face becomes one polygon, whatever its corner count and surface; the
+// scene's surfaces and texture coordinates are not written.
+TEST_F(WriterTest, FacesStayAsTheyAreAndAllUseTagZero) {
+    MeklValue quad = face({corner(3), corner(2), corner(1), corner(0)}, 0);
+    MeklValue textured = MeklValue::RECORD(
+        {{"corners", MeklValue::LIST({MeklValue::RECORD({{"vertex", MeklValue::INT(1)},
+                                                         {"sts", MeklValue::ARRAY({st(0.5, 0.5)})}})})},
+         {"surface", MeklValue::INT(1)}});
+    MeklValue surface = MeklValue::RECORD({{"name", MeklValue::STRING("red")}});
+    write(scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(1, 1, 0), vertex(0, 1, 0)},
+                     {quad, textured, faceOf({})}),
+                {surface, surface}));
+    std::string bytes = readFileBytes(file);
+    ByteText pols;
+    pols.text("POLS")
+        .be32(4 + 18 + 6 + 2)
+        .text("FACE")
+        .be16(4)
+        .be32(0xFF000003)
+        .be32(0xFF000002)
+        .be32(0xFF000001)
+        .be32(0xFF000000)
+        .be16(1)
+        .be32(0xFF000001)
+        .be16(0);
+    ByteText ptag;
+    ptag.text("PTAG").be32(4 + 18).text("SURF");
+    for (std::uint32_t j = 0; j < 3; ++j) ptag.be32(0xFF000000 | j).be16(0);
+    surf(ptag);
+    EXPECT_EQ(bytes.substr(60 + 8 + 48), pols.str() + ptag.str());
+}
+
+TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
+    const std::string noMesh =
+        "Internal Error: Scene does not contain expected mesh and surface data in function MeklToLWO2.translate!\n";
+    MeklValue m = mesh({}, {});
+    struct Case {
+        const char* name;
+        MeklValue scene;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no images", MeklValue::RECORD({{"mesh", m}, {"surfaces", MeklValue::LIST({})}}), noMesh},
+        {"no surfaces", MeklValue::RECORD({{"mesh", m}, {"images", MeklValue::LIST({})}}), noMesh},
+        {"no mesh", MeklValue::RECORD({{"surfaces", MeklValue::LIST({})}, {"images", MeklValue::LIST({})}}), noMesh},
+        {"not a record", MeklValue::INT(3), noMesh},
+        {"mesh without faces",
+         scene(MeklValue::RECORD({{"vertices", MeklValue::LIST({vertex(1, 2, 3)})}})),
+         "Internal Error: Scene does not contain expected face and vertex data in function "
+         "MeklToLWO2.translate!\n{\n  vertices: [\n    {\n      point: {\n        x: 1.0\n        y: 2.0\n"
+         "        z: 3.0\n      }\n    }\n  ]\n}\n"},
+        {"vertex without point", scene(mesh({MeklValue::RECORD({{"x", MeklValue::REAL(1)}})}, {})),
+         "Internal error: Expected record field \"point\" not found!\n"},
+        {"corner past the vertices", scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0)}, {faceOf({0, 1}), faceOf({1, 2})})),
+         "Internal Error: Polygon 1 refers to the vertex 2 but the scene has 2 vertices in function "
+         "MeklToLWO2.translate!\n"},
+        {"negative corner", scene(mesh({vertex(0, 0, 0)}, {faceOf({-1})})),
+         "Internal Error: Polygon 0 refers to the vertex ~1 but the scene has 1 vertices in function "
+         "MeklToLWO2.translate!\n"},
+        {"1024 corners", scene(mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1024, 0))})),
+         "Internal Error: Polygon 0 has 1024 corners but an LWO2 polygon can have at most 1023 in function "
+         "MeklToLWO2.translate!\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(failure(k.scene), k.message);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST_F(WriterTest, ThePolygonOf1023CornersIsTheLargest) {
+    write(scene(mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1023, 0))})));
+    std::string bytes = readFileBytes(file);
+    EXPECT_EQ(bytes.substr(60 + 20 + 8 + 4, 2), ByteText().be16(1023).str());
+}
+
+TEST_F(WriterTest, AnExistingFileIsReplaced) {
+    writeFileBytes(file, std::string(500, 'x'));
+    write(scene(mesh({}, {})));
+    EXPECT_EQ(readFileBytes(file).size(), 110u);
+}
+
+TEST_F(WriterTest, AWriteFailureIsChainedUnderTheChunkAndClosesTheStream) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    file = "/dev/full";
+    std::vector<MeklValue> vertices(2000, vertex(1, 2, 3));
+    std::string message = failure(scene(mesh(vertices, {})));
+    EXPECT_EQ(message,
+              "Exception in outPoints\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception "
+              "of type: SysErr raised with the following message: SysErr");
+    EXPECT_EQ(openOutStreamCount(), 0u);
+}
+
+TEST_F(WriterTest, AnOutputThatCannotBeOpenedRaisesIo) {
+    file = (dir / "no" / "such" / "dir.lwo").string();
+    EXPECT_THROW(write(scene(mesh({}, {}))), Io);
+}
+
+}  // namespace
+}  // namespace mekalo::test
