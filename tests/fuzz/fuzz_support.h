@@ -1,0 +1,39 @@
+#pragma once
+// What every fuzz target shares: report cells that raise instead of printing
+// (as they do while the GUI runs), and a run that takes the program's own
+// exceptions as the expected end of a bad input. Anything else (a crash, a
+// sanitizer report, a foreign exception, a hang) is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "errors/exceptions.h"
+#include "errors/progress_route.h"
+#include "errors/report.h"
+#include "values/field_access.h"
+
+namespace mekalo::fuzz {
+
+struct Harness {
+    Harness();
+    StringOutput sink;
+    ReportCells cells;
+    FieldAccess access;
+    ProgressRoute progress;
+};
+
+// Runs step; a mekalo exception is an ordinary outcome for a bad input.
+template <class Step>
+void expectOwnErrorsOnly(Step&& step) {
+    try {
+        step();
+    } catch (const Exn&) {
+    }
+}
+
+inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace mekalo::fuzz
