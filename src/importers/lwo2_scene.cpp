@@ -1,0 +1,666 @@
+#include "importers/lwo2_scene.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "errors/exceptions.h"
+#include "errors/int32.h"
+#include "errors/number_text.h"
+#include "geometry/matrix4x4.h"
+#include "geometry/transform_steps.h"
+#include "importers/lightwave_surfaces.h"
+#include "importers/neutral_file_names.h"
+#include "values/building_value.h"
+#include "values/string_map.h"
+
+namespace mekalo::LWO2ToMeklScene {
+
+namespace {
+
+constexpr std::string_view kSupportAddress = "support@mekalo.example";
+
+// ---------------------------------------------------------------------------
+// Texts.
+
+std::string onePolygonChunkNotice() {
+    return std::string("Mekalo Converter currently only supports ") + "one chunk of polygons (POLS) for " +
+           "LightWave [6] Objects!\nPlease send mail " + "to " + std::string(kSupportAddress) + " if this " +
+           "gives you any problems!\n";
+}
+
+std::string curvedSurfacesNotice(const std::string& typeTag) {
+    return std::string("Mekalo Converter currently only supports ") + "polygon meshes - not curved surfaces!\n" +
+           "Debug info: POLSTypeTag encountered = " + typeTag + "\n";
+}
+
+std::string missingParentSurfaceWarning(const std::string& name, const std::string& parent) {
+    return "Warning: The surface named \"" + name + "\" has parent surface \"" + parent + "\" and the surface \"" +
+           parent + "\" does not exist in the object!\n";
+}
+
+std::string missingParentLayerWarning(std::int32_t layer, std::int32_t parent) {
+    return "Warning: The layer " + intToString(layer) + " names the parent layer " + intToString(parent) +
+           ", which does not exist in the object!\nThe layer is read as a top-level layer.\n";
+}
+
+std::string textureWithoutImageWarning(const std::string& surface) {
+    return "Warning: A texture of the surface named \"" + surface +
+           "\" has no image and is left out!\n";
+}
+
+constexpr std::string_view kWrongVMAPDimension = "Internal Error: Wrong dimension of a TXUVVMAP entry!\n";
+constexpr std::string_view kWrongVMADDimension = "Internal Error: Wrong dimension of a TXUVVMAD entry!\n";
+constexpr std::string_view kNoMeshes = "Internal error: No meshes in mergeMeshList!\n";
+
+std::string vmadNameNotFound(const std::string& name) {
+    return "Internal error: VMAD name " + name + " not found in TXUVNames!\n";
+}
+std::string vmapNameNotFound(const std::string& name) {
+    return "Internal error: VMAP name " + name + " not found in VMAP->stIndex table!";
+}
+std::string imageIndexNotFound(const std::string& text) { return "Internal error: Image index " + text + " not found!\n"; }
+std::string surfaceIndexNotFound(const std::string& name) {
+    return "Internal error: Index for surface " + name + " not found in function " + "setFaceSurfaceIndex\n";
+}
+
+// ---------------------------------------------------------------------------
+// Field names, interned once.
+
+struct Names {
+    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"}, sts{"sts"}, s{"s"}, t{"t"};
+    FieldName vertex{"vertex"}, corners{"corners"}, surface{"surface"};
+    FieldName vertices{"vertices"}, faces{"faces"}, mesh{"mesh"}, images{"images"}, surfaces{"surfaces"};
+    FieldName fileName{"fileName"}, textures{"textures"};
+    FieldName transforms{"transforms"}, coordinateSystem{"coordinateSystem"}, textureChannel{"textureChannel"};
+    FieldName image{"image"}, opacity{"opacity"}, projection{"projection"}, stIndex{"stIndex"}, value{"value"};
+};
+
+const Names& names() {
+    static const Names n;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Layer scenes.
+
+struct St {
+    double s = 0.0;
+    double t = 0.0;
+};
+
+struct Texture {
+    Point3 center, size, rotation;
+    std::int32_t axis = 0;
+    std::int32_t coordinateSystem = 0;
+    std::string channel;
+    double opacity = 1.0;
+    std::int32_t projectionMode = -1;
+    std::optional<std::int32_t> clip;      // the clip number of IMAG
+    std::optional<std::string> vmap;       // the vertex map of the block
+    std::int32_t stIndex = -1;
+    std::int32_t image = -1;               // the resolved position in "images"
+};
+
+struct Surface {
+    const LWO2::SurfaceRecord* record;
+    std::vector<Texture> textures;
+};
+
+// One layer on its way into the scene. Texture coordinates are held flat:
+// `sets` entries per point (vertexSt), of which the first vertexStLen[p] are
+// the point's "sts"; a corner that a VMAD named has a slot of `sets` entries
+// in cornerSt.
+struct LayerScene {
+    const LWO2::Layer* layer = nullptr;
+    std::vector<Point3> points;
+
+    std::int32_t sets = 0;  // non-empty TXUV maps
+    TernaryStringMap<std::int32_t> txuvNames;
+    std::vector<St> vertexSt;
+    std::vector<std::int32_t> vertexStLen;
+
+    const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
+    std::vector<std::int32_t> faceTag;          // per face: a tag name id, or -1
+    std::vector<std::int32_t> cornerSlot;       // per corner: a slot, or -1 (empty when no VMAD)
+    std::vector<St> cornerSt;
+    std::vector<std::int32_t> cornerStLen;
+
+    std::vector<Surface> surfaces;
+
+    std::int32_t faceDisplacement = 0;  // added to every corner's vertex when joined
+};
+
+const std::string& channelName(const std::string& channel) {
+    static const std::vector<std::pair<std::string, std::string>> table = {
+        {"COLR", "color"},        {"DIFF", "diffusion"},    {"SPEC", "specularity"}, {"REFL", "reflectivity"},
+        {"TRAN", "transparency"}, {"BUMP", "bump"},         {"LUMI", "luminosity"},  {"TRNL", "translucency"},
+    };
+    static const std::string unknown = "unknown";
+    for (const auto& [id, name] : table)
+        if (id == channel) return name;
+    return unknown;
+}
+
+const char* projectionName(std::int32_t mode) {
+    switch (mode) {
+        case 0: return "planar";
+        case 1: return "cylindrical";
+        case 2: return "spherical";
+        case 3: return "cube";
+        case 4: return "front";
+        case 5: return "st";
+        default: return "unknown";
+    }
+}
+
+const char* coordinateSystemName(std::int32_t csys) {
+    switch (csys) {
+        case 0: return "object";
+        case 1: return "world";
+        default: return "unknown";
+    }
+}
+
+Texture textureOfBlock(const LWO2::TextureBlock& b) {
+    Texture t;
+    t.channel = b.channel.value_or("");
+    t.opacity = b.opacity.value_or(1.0);
+    t.vmap = b.vmap;
+    t.axis = b.axis.value_or(0);
+    const Point3 zero{0.0, 0.0, 0.0};
+    t.center = b.center.value_or(zero);
+    t.size = b.size.value_or(zero);
+    t.rotation = b.rotation.value_or(zero);
+    t.coordinateSystem = b.coordinateSystem.value_or(0);
+    t.clip = b.image;
+    t.projectionMode = b.projectionMode.value_or(-1);
+    return t;
+}
+
+void convertSurfaces(LayerScene& ls, ReportCells& cells) {
+    const LWO2::Layer& layer = *ls.layer;
+    for (const LWO2::SurfaceRecord& record : layer.surfaces) {
+        std::vector<const LWO2::TextureBlock*> blocks;
+        for (const LWO2::TextureBlock& b : record.blocks) blocks.push_back(&b);
+        // Byte by byte: std::string compares its characters as unsigned.
+        std::stable_sort(blocks.begin(), blocks.end(),
+                         [](const LWO2::TextureBlock* a, const LWO2::TextureBlock* b) { return a->ordinal < b->ordinal; });
+        Surface surface{&record, {}};
+        for (const LWO2::TextureBlock* b : blocks) {
+            if (!b->enabled.value_or(true)) continue;
+            if (b->typeTag != "IMAP") continue;
+            surface.textures.push_back(textureOfBlock(*b));
+        }
+        if (!record.source.empty()) {
+            bool found = false;
+            for (const LWO2::SurfaceRecord& other : layer.surfaces)
+                if (other.name == record.source) found = true;
+            if (!found)
+                reportMessage(kSeverityWarning, cells.lineTarget, missingParentSurfaceWarning(record.name, record.source));
+        }
+        ls.surfaces.push_back(std::move(surface));
+    }
+}
+
+// The texture-coordinate sets of the layer's TXUV vertex maps.
+void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
+    const LWO2::Layer& layer = *ls.layer;
+    std::int32_t sets = 0;
+    for (const LWO2::VertexMap& map : layer.vmaps)
+        if (map.typeTag == "TXUV" && map.entries() > 0) ++sets;
+    ls.sets = sets;
+    if (sets > 0) {
+        ls.vertexSt.assign(ls.points.size() * static_cast<std::size_t>(sets), St{});
+        ls.vertexStLen.assign(ls.points.size(), 0);
+    }
+    std::int32_t k = -1;
+    for (const LWO2::VertexMap& map : layer.vmaps) {
+        if (map.typeTag != "TXUV") continue;
+        if (map.entries() > 0) ++k;
+        if (map.entries() > 0 && map.dimension != 2)
+            reportFailure(kSeverityError, cells.errorTarget, kWrongVMAPDimension);
+        for (std::size_t e = 0; e < map.entries(); ++e) {
+            const std::int32_t p = map.pointIndices[e];
+            if (p < 0 || static_cast<std::size_t>(p) >= ls.points.size()) throw Subscript();
+            const std::size_t at = static_cast<std::size_t>(p) * static_cast<std::size_t>(sets);
+            ls.vertexSt[at + static_cast<std::size_t>(k)] = {map.values[2 * e], map.values[2 * e + 1]};
+            std::int32_t& len = ls.vertexStLen[static_cast<std::size_t>(p)];
+            len = std::max(len, k + 1);
+        }
+        ls.txuvNames = ls.txuvNames.insert(map.name, k);
+    }
+}
+
+void selectFaces(LayerScene& ls, ReportCells& cells) {
+    const std::vector<LWO2::PolygonChunk>& chunks = ls.layer->polygonChunks;
+    if (chunks.empty()) return;
+    if (chunks.size() > 1) {
+        reportMessage(kSeverityWarning, cells.lineTarget, onePolygonChunkNotice());
+        return;
+    }
+    if (chunks.front().typeTag != "FACE") {
+        reportMessage(kSeverityWarning, cells.textTarget, curvedSurfacesNotice(chunks.front().typeTag));
+        return;
+    }
+    ls.faces = &chunks.front();
+    ls.faceTag.assign(ls.faces->polygons(), -1);
+}
+
+void tagFaces(LayerScene& ls) {
+    if (!ls.faces) return;  // dropped polygons have nothing to tag
+    for (const LWO2::PolygonTags& tags : ls.layer->polygonTags) {
+        if (tags.typeTag != "SURF") continue;
+        for (std::size_t e = 0; e < tags.polygons.size(); ++e) {
+            const std::int32_t face = tags.polygons[e];
+            if (face < 0 || static_cast<std::size_t>(face) >= ls.faceTag.size()) throw Subscript();
+            ls.faceTag[static_cast<std::size_t>(face)] = tags.tags[e];
+        }
+    }
+}
+
+// Corners with coordinates of their own, from the layer's TXUV VMADs.
+void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
+    if (!ls.faces) return;  // dropped polygons have no corners
+    const LWO2::PolygonChunk& faces = *ls.faces;
+    const auto sets = static_cast<std::size_t>(ls.sets);
+    for (const LWO2::VertexMap& map : ls.layer->vmads) {
+        if (map.typeTag != "TXUV") continue;
+        const std::int32_t* found = ls.txuvNames.find(map.name);
+        if (!found) reportFailure(kSeverityError, cells.errorTarget, vmadNameNotFound(map.name));
+        const std::int32_t set = *found;
+        if (map.entries() > 0 && map.dimension != 2)
+            reportFailure(kSeverityError, cells.errorTarget, kWrongVMADDimension);
+        if (map.entries() > 0 && ls.cornerSlot.empty()) ls.cornerSlot.assign(faces.indices.size(), -1);
+        for (std::size_t e = 0; e < map.entries(); ++e) {
+            const std::int32_t face = map.polygonIndices[e];
+            if (face < 0 || static_cast<std::size_t>(face) >= faces.polygons()) throw Subscript();
+            if (set < 0 || static_cast<std::size_t>(set) >= sets) throw Subscript();
+            const std::int32_t point = map.pointIndices[e];
+            const St st{map.values[2 * e], map.values[2 * e + 1]};
+            for (std::uint32_t c = faces.starts[static_cast<std::size_t>(face)];
+                 c < faces.starts[static_cast<std::size_t>(face) + 1]; ++c) {
+                if (faces.indices[c] != point) continue;
+                std::int32_t& slot = ls.cornerSlot[c];
+                if (slot < 0) {
+                    // A corner starts from the coordinates of its vertex.
+                    slot = Int32::fromInt64(static_cast<std::int64_t>(ls.cornerStLen.size()));
+                    const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.points.size();
+                    const std::size_t from = known ? static_cast<std::size_t>(point) * sets : 0;
+                    for (std::size_t k = 0; k < sets; ++k) ls.cornerSt.push_back(known ? ls.vertexSt[from + k] : St{});
+                    ls.cornerStLen.push_back(known ? ls.vertexStLen[static_cast<std::size_t>(point)] : 0);
+                }
+                const std::size_t at = static_cast<std::size_t>(slot) * sets;
+                ls.cornerSt[at + static_cast<std::size_t>(set)] = st;
+                std::int32_t& len = ls.cornerStLen[static_cast<std::size_t>(slot)];
+                len = std::max(len, set + 1);
+            }
+        }
+    }
+}
+
+LayerScene convertLayer(const LWO2::Layer& layer, ReportCells& cells) {
+    LayerScene ls;
+    ls.layer = &layer;
+    convertSurfaces(ls, cells);
+    if (layer.points) ls.points = *layer.points;
+    addTXUVFieldF(ls, cells);
+    selectFaces(ls, cells);
+    tagFaces(ls);
+    addDiscontinuousCoordinates(ls, cells);
+    return ls;
+}
+
+// The set number of every texture. A block names its vertex map; the map is
+// looked up among the sets of the layer under which the surface was read,
+// and, since LightWave files put every surface after the last layer while
+// the maps stay with the layer whose points they cover, among the other
+// layers' sets after it (in file order). A block without a vertex map uses
+// no set.
+void setTextureSets(std::vector<LayerScene>& scenes, std::size_t i, ReportCells& cells) {
+    for (Surface& surface : scenes[i].surfaces) {
+        for (Texture& texture : surface.textures) {
+            if (!texture.vmap) {
+                texture.stIndex = -1;
+                continue;
+            }
+            const std::int32_t* found = scenes[i].txuvNames.find(*texture.vmap);
+            for (std::size_t j = 0; !found && j < scenes.size(); ++j) found = scenes[j].txuvNames.find(*texture.vmap);
+            if (!found) reportFailure(kSeverityError, cells.errorTarget, vmapNameNotFound(*texture.vmap));
+            texture.stIndex = *found;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The hierarchy.
+
+// The union-find tops of the attached layers: a layer being placed is always
+// a top, so a candidate parent whose top is that layer lies in its own subtree.
+std::size_t findTop(std::vector<std::size_t>& top, std::size_t i) {
+    std::size_t r = i;
+    while (top[r] != r) r = top[r];
+    while (top[i] != r) {
+        std::size_t next = top[i];
+        top[i] = r;
+        i = next;
+    }
+    return r;
+}
+
+struct Hierarchy {
+    std::vector<std::size_t> order;            // flattened, file order, parents first
+    std::vector<std::optional<std::size_t>> parentOf;
+};
+
+// Layers are placed last first, as each hangs itself below its parent; a
+// parent is the layer of that number nearest before it in the file, else the
+// nearest after it, never a layer of its own subtree.
+Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
+    const std::size_t n = file.layers.size();
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> byNumber;
+    for (std::size_t i = 0; i < n; ++i) byNumber[file.layers[i].number].push_back(i);
+
+    Hierarchy h;
+    h.parentOf.assign(n, std::nullopt);
+    std::vector<std::size_t> top(n);
+    for (std::size_t i = 0; i < n; ++i) top[i] = i;
+    std::vector<std::vector<std::size_t>> children(n);  // last first while placing
+    std::vector<std::size_t> roots;                    // last first while placing
+
+    for (std::size_t i = n; i-- > 0;) {
+        const LWO2::Layer& layer = file.layers[i];
+        if (layer.parent == -1) {
+            roots.push_back(i);
+            continue;
+        }
+        std::optional<std::size_t> parent;
+        auto it = byNumber.find(layer.parent);
+        if (it != byNumber.end()) {
+            const std::vector<std::size_t>& c = it->second;
+            auto after = std::upper_bound(c.begin(), c.end(), i);
+            for (auto b = std::make_reverse_iterator(after); !parent && b != c.rend(); ++b)
+                if (*b != i && findTop(top, *b) != i) parent = *b;
+            for (auto f = after; !parent && f != c.end(); ++f)
+                if (findTop(top, *f) != i) parent = *f;
+        }
+        if (!parent) {
+            reportMessage(kSeverityWarning, cells.lineTarget, missingParentLayerWarning(layer.number, layer.parent));
+            roots.push_back(i);
+            continue;
+        }
+        h.parentOf[i] = parent;
+        top[i] = *parent;
+        children[*parent].push_back(i);
+    }
+
+    // Pre-order, parents first, siblings and roots in file order.
+    std::vector<std::size_t> stack(roots.begin(), roots.end());  // the first root on top
+    while (!stack.empty()) {
+        std::size_t i = stack.back();
+        stack.pop_back();
+        h.order.push_back(i);
+        for (std::size_t c : children[i]) stack.push_back(c);  // last first: the first child on top
+    }
+    return h;
+}
+
+// Moves a layer's points by minus its own pivot, then by minus each
+// ancestor's, nearest first: the steps a layer takes as its subtree is
+// gathered below each ancestor in turn.
+void movePoints(LayerScene& ls, const Hierarchy& h, const LWO2::LWO2File& file, std::size_t i) {
+    for (std::optional<std::size_t> a = i; a; a = h.parentOf[*a]) {
+        const Point3& pivot = file.layers[*a].pivot;
+        const Matrix4x4 m = stepToMatrix(TransformStep::translate({-pivot.x, -pivot.y, -pivot.z}));
+        for (Point3& p : ls.points) p = Matrix4x4::Trans::transformPoint(m, p);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Building the scene's values.
+
+MeklValue stRecord(const St& st) {
+    const Names& n = names();
+    MeklFieldsBuilder b(2);
+    b.add(n.s, MeklValue::REAL(st.s));
+    b.add(n.t, MeklValue::REAL(st.t));
+    return MeklValue::RECORD(b.finish());
+}
+
+MeklValue stsArray(const St* entries, std::int32_t count) {
+    if (count <= 0) return MeklValue::ARRAY(MeklSeq());
+    MeklSeqBuilder b(static_cast<std::size_t>(count));
+    for (std::int32_t k = 0; k < count; ++k) b.add(stRecord(entries[k]));
+    return MeklValue::ARRAY(b.finish());
+}
+
+MeklValue vertexRecord(const Point3& p, const MeklValue* sts) {
+    const Names& n = names();
+    MeklFieldsBuilder pb(3);
+    pb.add(n.x, MeklValue::REAL(p.x));
+    pb.add(n.y, MeklValue::REAL(p.y));
+    pb.add(n.z, MeklValue::REAL(p.z));
+    MeklFieldsBuilder vb(sts ? 2 : 1);
+    vb.add(n.point, MeklValue::RECORD(pb.finish()));
+    if (sts) vb.add(n.sts, *sts);
+    return MeklValue::RECORD(vb.finish());
+}
+
+MeklValue cornerRecord(std::int32_t vertex, MeklValue sts) {
+    const Names& n = names();
+    MeklFieldsBuilder b(2);
+    b.add(n.vertex, MeklValue::INT(vertex));
+    b.add(n.sts, std::move(sts));
+    return MeklValue::RECORD(b.finish());
+}
+
+// Corners without coordinates of their own are equal for equal vertices, so
+// one record serves every face that uses the vertex.
+class CornerCache {
+public:
+    explicit CornerCache(std::size_t vertices) : corners_(vertices) {}
+
+    const MeklValue& get(std::int32_t vertex) {
+        if (vertex < 0 || static_cast<std::size_t>(vertex) >= corners_.size()) {
+            spare_ = cornerRecord(vertex, MeklValue::ARRAY(MeklSeq()));
+            return spare_;
+        }
+        MeklValue& c = corners_[static_cast<std::size_t>(vertex)];
+        if (!c.identity()) c = cornerRecord(vertex, MeklValue::ARRAY(MeklSeq()));
+        return c;
+    }
+
+private:
+    std::vector<MeklValue> corners_;  // a RECORD without fields: not made yet
+    MeklValue spare_;
+};
+
+BLV textureRecord(const Texture& t) {
+    const Names& n = names();
+    BFields f;
+    f = addListField(f, n.transforms, LightWaveSurfaces::makeTextureTransforms(t.rotation, t.size, t.center, t.axis));
+    f = addStringField(f, n.coordinateSystem, coordinateSystemName(t.coordinateSystem));
+    f = addStringField(f, n.textureChannel, channelName(t.channel));
+    f = addIntField(f, n.image, t.image);
+    f = addRealField(f, n.opacity, t.opacity);
+    f = addStringField(f, n.projection, projectionName(t.projectionMode));
+    f = addIntField(f, n.stIndex, t.stIndex);
+    f = addRealField(f, n.value, 1.0);
+    return BLV::BUILDINGRECORD(f);
+}
+
+MeklValue surfaceRecord(const Surface& s) {
+    const Names& n = names();
+    std::vector<BLV> textures;
+    for (const Texture& t : s.textures) textures.push_back(textureRecord(t));
+    BFields f = addListField(s.record->fields, n.textures, BList::fromVector(textures));
+    f = LightWaveSurfaces::opacityFromTransparency(f);
+    return buildingValueToMekl(BLV::BUILDINGRECORD(f));
+}
+
+MeklValue imageRecord(const LWO2::ClipRecord& clip) {
+    const Names& n = names();
+    if (!clip.fileName) return MeklValue::RECORD(MeklFields());
+    MeklFieldsBuilder b(1);
+    b.add(n.fileName, neutralFileNameRecord(*clip.fileName));
+    return MeklValue::RECORD(b.finish());
+}
+
+}  // namespace
+
+MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
+    const Names& n = names();
+    const std::size_t layerCount = file.layers.size();
+
+    // Step 1: every layer, the last of the file first.
+    std::vector<LayerScene> scenes(layerCount);
+    for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells);
+    for (std::size_t i = layerCount; i-- > 0;) setTextureSets(scenes, i, cells);
+
+    // Step 2: the hierarchy and the pivots.
+    const Hierarchy hierarchy = buildHierarchy(file, cells);
+    for (std::size_t i : hierarchy.order) movePoints(scenes[i], hierarchy, file, i);
+
+    // Step 3: joined with the last of the flattened layers first. A layer's
+    // faces move past the vertices of every layer joined in front of it
+    // (only while both sides of a join have vertices).
+    const std::vector<std::size_t>& flat = hierarchy.order;
+    if (flat.empty()) reportFailure(kSeverityError, cells.errorTarget, kNoMeshes);
+    std::vector<std::size_t> joined(flat.rbegin(), flat.rend());
+    {
+        std::int32_t before = 0;  // vertices of the layers already in the accumulated scene
+        std::vector<std::int32_t> added(flat.size(), 0);
+        for (std::size_t k = 0; k < flat.size(); ++k) {
+            const auto v = Int32::fromInt64(static_cast<std::int64_t>(scenes[flat[k]].points.size()));
+            if (k > 0 && v > 0 && before > 0) added[k] = v;
+            before = Int32::add(before, v);
+        }
+        std::int32_t displacement = 0;
+        for (std::size_t k = flat.size(); k-- > 0;) {
+            scenes[flat[k]].faceDisplacement = displacement;
+            displacement = Int32::add(displacement, added[k]);
+        }
+    }
+
+    // Step 4: clip numbers and surface names resolved over the joined lists.
+    TernaryStringMap<std::int32_t> imageTable;
+    std::vector<const LWO2::ClipRecord*> clips;
+    for (std::size_t i : joined)
+        for (const LWO2::ClipRecord& clip : file.layers[i].clips) {
+            imageTable = imageTable.insert(intToString(clip.index), Int32::fromInt64(static_cast<std::int64_t>(clips.size())));
+            clips.push_back(&clip);
+        }
+
+    std::vector<const Surface*> surfaces;
+    for (std::size_t i : joined)
+        for (Surface& surface : scenes[i].surfaces) {
+            std::vector<Texture> kept;
+            for (Texture& t : surface.textures) {
+                // A block without IMAG, or with IMAG 0 where no clip has
+                // number 0 (LightWave's "no image"), shows no image.
+                const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
+                const std::int32_t* position = imageTable.find(key);
+                if (!position && (!t.clip || *t.clip == 0)) {
+                    reportMessage(kSeverityWarning, cells.lineTarget, textureWithoutImageWarning(surface.record->name));
+                    continue;
+                }
+                if (!position) reportFailure(kSeverityError, cells.errorTarget, imageIndexNotFound(key));
+                t.image = *position;
+                kept.push_back(std::move(t));
+            }
+            surface.textures = std::move(kept);
+            surfaces.push_back(&surface);
+        }
+
+    TernaryStringMap<std::int32_t> surfaceTable;
+    for (std::size_t k = 0; k < surfaces.size(); ++k)
+        surfaceTable = surfaceTable.insert(surfaces[k]->record->name, Int32::fromInt64(static_cast<std::int64_t>(k)));
+
+    // Step 5: the scene.
+    std::size_t vertexCount = 0, faceCount = 0;
+    for (std::size_t i : joined) {
+        vertexCount += scenes[i].points.size();
+        if (scenes[i].faces) faceCount += scenes[i].faces->polygons();
+    }
+
+    MeklSeqBuilder vertices(vertexCount);
+    for (std::size_t i : joined) {
+        const LayerScene& ls = scenes[i];
+        const auto sets = static_cast<std::size_t>(ls.sets);
+        for (std::size_t p = 0; p < ls.points.size(); ++p) {
+            if (sets == 0) {
+                vertices.add(vertexRecord(ls.points[p], nullptr));
+            } else {
+                const MeklValue sts = stsArray(&ls.vertexSt[p * sets], ls.vertexStLen[p]);
+                vertices.add(vertexRecord(ls.points[p], &sts));
+            }
+        }
+    }
+
+    // Surface positions per tag name, found when a face first uses the name.
+    constexpr std::int32_t kUnresolved = -2;
+    std::vector<std::int32_t> tagSurface(file.tagNames.size(), kUnresolved);
+    auto surfaceOfTag = [&](std::int32_t tag) {
+        if (tag < 0) return std::int32_t{-1};  // the polygon has no surface tag
+        std::int32_t& s = tagSurface[static_cast<std::size_t>(tag)];
+        if (s == kUnresolved) {
+            const std::string& name = file.tagNames[static_cast<std::size_t>(tag)];
+            if (name.empty()) {
+                s = -1;
+            } else {
+                const std::int32_t* position = surfaceTable.find(name);
+                if (!position) reportFailure(kSeverityError, cells.errorTarget, surfaceIndexNotFound(name));
+                s = *position;
+            }
+        }
+        return s;
+    };
+
+    CornerCache cornerCache(vertexCount);
+    MeklSeqBuilder faces(faceCount);
+    for (std::size_t i : joined) {
+        const LayerScene& ls = scenes[i];
+        if (!ls.faces) continue;
+        const LWO2::PolygonChunk& chunk = *ls.faces;
+        const auto sets = static_cast<std::size_t>(ls.sets);
+        for (std::size_t f = 0; f < chunk.polygons(); ++f) {
+            const std::int32_t surface = surfaceOfTag(ls.faceTag[f]);
+            MeklSeqBuilder corners(chunk.starts[f + 1] - chunk.starts[f]);
+            for (std::uint32_t c = chunk.starts[f]; c < chunk.starts[f + 1]; ++c) {
+                const std::int32_t vertex = Int32::add(chunk.indices[c], ls.faceDisplacement);
+                const std::int32_t slot = ls.cornerSlot.empty() ? -1 : ls.cornerSlot[c];
+                if (slot < 0) {
+                    corners.add(cornerCache.get(vertex));
+                } else {
+                    const auto at = static_cast<std::size_t>(slot);
+                    corners.add(cornerRecord(vertex, stsArray(&ls.cornerSt[at * sets], ls.cornerStLen[at])));
+                }
+            }
+            MeklFieldsBuilder face(2);
+            face.add(n.corners, MeklValue::LIST(corners.finish()));
+            face.add(n.surface, MeklValue::INT(surface));
+            faces.add(MeklValue::RECORD(face.finish()));
+        }
+    }
+
+    MeklSeqBuilder images(clips.size());
+    for (const LWO2::ClipRecord* clip : clips) images.add(imageRecord(*clip));
+    MeklSeqBuilder surfaceValues(surfaces.size());
+    for (const Surface* s : surfaces) surfaceValues.add(surfaceRecord(*s));
+
+    MeklFieldsBuilder mesh(2);
+    mesh.add(n.vertices, MeklValue::LIST(vertices.finish()));
+    mesh.add(n.faces, MeklValue::LIST(faces.finish()));
+    MeklFieldsBuilder scene(3);
+    scene.add(n.mesh, MeklValue::RECORD(mesh.finish()));
+    scene.add(n.images, MeklValue::LIST(images.finish()));
+    scene.add(n.surfaces, MeklValue::LIST(surfaceValues.finish()));
+    return MeklValue::RECORD(scene.finish());
+}
+
+}  // namespace mekalo::LWO2ToMeklScene

@@ -1,0 +1,49 @@
+#pragma once
+// The conversion half of the LWO2 importer: the layers of a read file become
+// one canonical scene (MeklScene).
+//
+// Per layer (the last layer of the file first, so its reports come first):
+//   surfaces: blocks sorted by ordinal, disabled and non-"IMAP" blocks
+//     dropped, the others made textures; a "source" surface that the layer
+//     lacks is reported;
+//   vertices: the points as read; every non-empty "TXUV" vertex map is a
+//     texture-coordinate set (numbered from 0), written into the "sts" of
+//     the points it names;
+//   faces: from the layer's one "FACE" polygon chunk (none for no chunk, for
+//     several chunks and for another polygon type, each of the last two with
+//     a notice; the layer's polygon tags and discontinuous maps are then
+//     skipped); "SURF" polygon tags name the faces' surfaces; "TXUV" VMADs
+//     give single corners coordinates of their own.
+// Then the hierarchy: a layer hangs below the layer its "parent" number
+// names, and is moved by minus its own pivot and those of its ancestors; a
+// layer whose parent does not exist is reported and taken as a top-level
+// layer. The layers, flattened in file order (each parent before its
+// children), are joined with the last one first; face surface names and
+// texture clip numbers are resolved over the joined lists.
+//
+// Scene fields and their order:
+//   scene {mesh {vertices, faces}, images, surfaces}
+//   vertex {point {x, y, z}, sts}      sts only in layers with coordinate sets
+//   face {corners, surface}            surface -1: no surface
+//   corner {vertex, sts}               sts without entries unless a VMAD named it
+//   st {s, t}
+//   image {fileName}                   a NeutralFileName, or {} for a clip without STIL
+//   surface {name, source, <channel values as read>, textures, opacity}
+//   texture {transforms, coordinateSystem, textureChannel, image, opacity,
+//            projection, stIndex, value}
+//
+// Reports: warnings (a missing parent surface or parent layer, a texture
+// without an image) and the several-polygon-chunks notice go to
+// cells.lineTarget; the curved-surfaces notice to cells.textTarget; internal
+// errors to cells.errorTarget through reportFailure (severity 1.0). Point and
+// polygon indices outside their arrays raise Subscript.
+
+#include "errors/report.h"
+#include "importers/lwo2_records.h"
+#include "values/mekl_value.h"
+
+namespace mekalo::LWO2ToMeklScene {
+
+MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells);
+
+}  // namespace mekalo::LWO2ToMeklScene
