@@ -1,0 +1,157 @@
+#include "importers/lwob_scene.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "errors/report.h"
+#include "importers/lightwave_surfaces.h"
+#include "importers/neutral_file_names.h"
+#include "values/string_map.h"
+
+namespace mekalo::LWOBToMeklScene {
+
+const char* const kSurfaceOutOfRangeWarning =
+    "Warning: Some polygons name a surface number that is not in the SRFS chunk. They are given no surface.\n";
+
+namespace {
+
+const FieldName kName("name"), kTextures("textures"), kSize("size"), kCenter("center"), kFlags("flags"),
+    kAxis("axis"), kWorld("world"), kTransforms("transforms"), kCoordinateSystem("coordinateSystem"),
+    kTextureChannel("textureChannel"), kFile("file"), kFileName("fileName"), kMesh("mesh"),
+    kVertices("vertices"), kFaces("faces"), kSurfaces("surfaces"), kImages("images"), kPoint("point"), kX("x"),
+    kY("y"), kZ("z"), kCorners("corners"), kSurface("surface"), kVertex("vertex");
+
+BLV vertexRecord(const Point3& p) {
+    BFields point = addRealField(addRealField(addRealField(BFields(), kX, p.x), kY, p.y), kZ, p.z);
+    return BLV::BUILDINGRECORD(addRecordField(BFields(), kPoint, point));
+}
+
+BList vertexList(const std::vector<Point3>& points) {
+    BList l;
+    for (auto it = points.rbegin(); it != points.rend(); ++it) l = l.prepend(vertexRecord(*it));
+    return l;
+}
+
+BList faceList(const LWOBReader::LWOBPolygons& pols, std::size_t surfaceCount, ImportContext& ctx) {
+    bool outOfRange = false;
+    std::vector<BLV> faces;
+    faces.reserve(pols.polygons.size());
+    std::vector<BLV> corners;
+    for (const LWOBReader::LWOBPolygon& polygon : pols.polygons) {
+        corners.clear();
+        for (std::uint32_t i = 0; i < polygon.indexCount; ++i) {
+            const std::int32_t vertex = pols.indices[polygon.firstIndex + i];
+            corners.push_back(BLV::BUILDINGRECORD(addIntField(BFields(), kVertex, vertex)));
+        }
+        std::int32_t surface = -1;
+        if (polygon.surface >= 1 && static_cast<std::size_t>(polygon.surface) <= surfaceCount) {
+            surface = polygon.surface - 1;
+        } else {
+            outOfRange = true;
+        }
+        BFields face = addListField(BFields(), kCorners, BList::fromVector(corners));
+        faces.push_back(BLV::BUILDINGRECORD(addIntField(face, kSurface, surface)));
+    }
+    if (outOfRange) reportMessage(kSeverityWarning, ctx.cells.lineTarget, kSurfaceOutOfRangeWarning);
+    return BList::fromVector(faces);
+}
+
+}  // namespace
+
+const char* textureChannelName(std::string_view id) {
+    if (id == "CTEX") return "color";
+    if (id == "DTEX") return "diffusion";
+    if (id == "STEX") return "specularity";
+    if (id == "RTEX") return "reflectivity";
+    if (id == "TTEX") return "transparency";
+    if (id == "BTEX") return "bump";
+    if (id == "LTEX") return "luminosity";
+    return "unknown";
+}
+
+BLV textureLWOBToMekl(TargetCell& errorTarget, const BLV& texture) {
+    if (!texture.isRecord())
+        reportFailure(kSeverityError, errorTarget,
+                      "Internal Error: Expected type BLV.BUILDINGRECORD not found in "
+                      "LWOBToMeklScene.textureLWOBToMekl!\n");
+    BFields t = texture.asRecord();
+    const Point3 size = buildingPointField(t, kSize);
+    const Point3 center = buildingPointField(t, kCenter);
+    const BFields flags = buildingRecordField(t, kFlags, BFields());
+    const std::int32_t axis = buildingIntField(flags, kAxis, 0);
+    const bool world = buildingBoolField(flags, kWorld, false);
+    BList transforms = LightWaveSurfaces::makeTextureTransforms(Point3{0.0, 0.0, 0.0}, size, center, axis);
+    t = removeBuildingField(removeBuildingField(removeBuildingField(t, kFlags), kSize), kCenter);
+    t = addListField(t, kTransforms, std::move(transforms));
+    t = addStringField(t, kCoordinateSystem, world ? "world" : "object");
+    const MeklString chunkId = buildingStringField(t, kTextureChannel, "");
+    t = addStringField(t, kTextureChannel, textureChannelName(chunkId.view()));
+    return BLV::BUILDINGRECORD(std::move(t));
+}
+
+std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file) {
+    std::unordered_map<std::string_view, std::size_t> firstOfName;
+    for (std::size_t i = 0; i < file.surfaces.size(); ++i) firstOfName.try_emplace(file.surfaces[i].name, i);
+
+    std::vector<BFields> result;
+    result.reserve(file.surfaceNames.size());
+    for (const std::string& name : file.surfaceNames) {
+        BFields s;
+        auto found = firstOfName.find(name);
+        if (found != firstOfName.end()) {
+            s = setBuildingField(file.surfaces[found->second].fields, kTextures, reverseUpdate());
+        } else {
+            s = LWOBReader::defaultSurfaceFields();
+        }
+        result.push_back(addStringField(s, kName, name));
+    }
+    return result;
+}
+
+MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces,
+                        ImportContext& ctx) {
+    TargetCell& errorTarget = ctx.cells.errorTarget;
+
+    std::vector<BFields> surfaces;
+    surfaces.reserve(pairedSurfaces.size());
+    const BListUpdate finishTextures =
+        mapUpdate([&errorTarget](const BLV& t) { return textureLWOBToMekl(errorTarget, t); });
+    for (const BFields& s : pairedSurfaces) {
+        surfaces.push_back(setBuildingField(LightWaveSurfaces::opacityFromTransparency(s), kTextures, finishTextures));
+    }
+
+    // Image names in order of first use.
+    TernaryStringMap<std::int32_t> imageIndex;
+    std::vector<MeklString> imageNames;
+    for (const BFields& s : surfaces) {
+        for (const BLV& t : buildingListField(s, kTextures)) {
+            const MeklString file = t.isRecord() ? buildingStringField(t.asRecord(), kFile, "") : MeklString();
+            if (imageIndex.find(file.view())) continue;
+            imageIndex = imageIndex.insert(file.view(), static_cast<std::int32_t>(imageNames.size()));
+            imageNames.push_back(file);
+        }
+    }
+    std::vector<BLV> images;
+    images.reserve(imageNames.size());
+    for (const MeklString& name : imageNames) {
+        BFields neutral = anyFileNameToMeklNeutral(ctx.cells.lineTarget, ctx.cells.lineTarget, name.view());
+        images.push_back(BLV::BUILDINGRECORD(addRecordField(BFields(), kFileName, neutral)));
+    }
+
+    const BUpdatePath toImage = imageReferencePath(imageIndex, errorTarget);
+    TargetCell& bugTarget = ctx.cells.bugTarget;
+    const BListUpdate referImages =
+        mapUpdate([&](const BLV& t) { return wrapBUILDINGRECORD(bugTarget, t, toImage); });
+    std::vector<BLV> surfaceValues;
+    surfaceValues.reserve(surfaces.size());
+    for (const BFields& s : surfaces) surfaceValues.push_back(BLV::BUILDINGRECORD(setBuildingField(s, kTextures, referImages)));
+
+    BFields mesh = addListField(BFields(), kVertices, vertexList(file.points));
+    mesh = addListField(mesh, kFaces, faceList(file.polygons, file.surfaceNames.size(), ctx));
+    BFields scene = addRecordField(BFields(), kMesh, mesh);
+    scene = addListField(scene, kSurfaces, BList::fromVector(surfaceValues));
+    scene = addListField(scene, kImages, BList::fromVector(images));
+    return buildingValueToMekl(BLV::BUILDINGRECORD(scene));
+}
+
+}  // namespace mekalo::LWOBToMeklScene
