@@ -77,7 +77,7 @@ struct Names {
     FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
     FieldName textures{"textures"}, textureChannel{"textureChannel"}, projection{"projection"};
     FieldName image{"image"}, stIndex{"stIndex"}, transforms{"transforms"};
-    FieldName fileName{"fileName"}, resolution{"resolution"}, w{"w"}, h{"h"};
+    FieldName fileName{"fileName"}, resolution{"resolution"}, w{"w"}, h{"h"}, sts{"sts"};
 };
 
 const Names& names() {
@@ -574,6 +574,19 @@ Matrix4x4 invertOr(const Matrix4x4& m, TextOutput& warnings, std::string_view fa
     }
 }
 
+// The coordinates of texture-coordinate set `set` at a vertex, as the point
+// (s, t, 0). A vertex that no map of the set names has no entry for it (no
+// "sts", or an "sts" that ends before the set, or no set at all): it stands
+// at (0, 0), as a gap before a later set does.
+Point3 textureCoordinates(const T3DWriterContext& context, const MeklValue& vertex, std::int32_t set) {
+    const MeklFields fields = matchRECORD(MatchContext{context.access.bugTarget, "function textureCoordinates"}, vertex);
+    const MeklValue* sts = lookup(fields, names().sts);
+    if (set < 0 || !sts || (sts->isArray() && static_cast<std::size_t>(set) >= sts->asArray().size()))
+        return {0.0, 0.0, 0.0};
+    auto [s, t] = RecordToST(context.access, context.cells.errorTarget, vertex, set);
+    return {s, t, 0.0};
+}
+
 // The mappings of an "st" polygon: the affine map that takes the texture
 // coordinates of its first three corners to their positions.
 Mappings stMappings(const T3DWriterContext& context, const Mesh& mesh, PreparedSurface& surface,
@@ -584,8 +597,7 @@ Mappings stMappings(const T3DWriterContext& context, const Mesh& mesh, PreparedS
     for (int i = 0; i < 3; ++i) {
         const auto v = static_cast<std::size_t>(polygon[i]);
         P[i] = positions[v];
-        auto [s, t] = RecordToST(context.access, context.cells.errorTarget, mesh.vertices[v], surface.stIndex);
-        Q[i] = {s, t, 0.0};
+        Q[i] = textureCoordinates(context, mesh.vertices[v], surface.stIndex);
     }
     const Point3 d1 = vectorSub(Q[0], Q[1]), d2 = vectorSub(Q[0], Q[2]);
     const Point3 e1 = vectorSub(P[0], P[1]), e2 = vectorSub(P[0], P[2]);

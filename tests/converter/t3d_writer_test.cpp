@@ -93,6 +93,16 @@ TEST(T3DNumber, AgreesWithFixedPointPrintingOnRandomValues) {
     }
 }
 
+std::string errorMessage(Harness& h, const MeklValue& scene) {
+    try {
+        h.write(scene);
+    } catch (const Error& e) {
+        return e.message;
+    }
+    ADD_FAILURE() << "no Error";
+    return "";
+}
+
 // ---------------------------------------------------------------------------
 // Whole texts.
 
@@ -340,32 +350,57 @@ TEST(T3DWriter, SurfaceProblemsThatLeaveTheDefault) {
     }
 }
 
-TEST(T3DWriter, StTextureWithoutSetIndexWarnsThenFailsOnTheCorners) {
+TEST(T3DWriter, CornersWithoutCoordinatesOfTheSetStandAtZero) {
+    // Vertex 0 of the golden st triangle has (0, 0): leaving its coordinates
+    // out gives the same polygon.
     Harness h;
-    MeklValue tex = MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
-                                       {"projection", MeklValue::STRING("st")},
-                                       {"transforms", MeklValue::LIST({})},
-                                       {"image", MeklValue::INT(0)}});
-    MeklValue scene = sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1)},
-                              {face(0, {0, 1, 2})}, {surface({tex})}, {image(h.cells, "a.bmp", 8, 8)});
-    EXPECT_THROW(h.write(scene), Subscript);
-    EXPECT_EQ(h.warnings.text(), "Internal Error: Expected field stIndex not found in texture data!\n");
-    // The header of the failing polygon was written before the failure.
+    const std::string golden = h.write(stTriangleScene(h, 0, 1));
+    MeklValue scene = sceneOf({vertex(0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, 0, 1)},
+                              {face(0, {0, 1, 2})}, {surface({texture("color", "st", 0, {}, 0)})},
+                              {image(h.cells, "/maps/skin.bmp", 64, 32)});
+    EXPECT_EQ(h.write(scene), golden);
+    EXPECT_EQ(h.warnings.text(), "");
+}
+
+TEST(T3DWriter, StTextureWithoutUsableSetIsWrittenAsBadlyTextured) {
+    MeklValue noSetIndex = MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
+                                              {"projection", MeklValue::STRING("st")},
+                                              {"transforms", MeklValue::LIST({})},
+                                              {"image", MeklValue::INT(0)}});
+    struct Case {
+        const char* what;
+        MeklValue texture;
+        const char* warnings;
+    } cases[] = {
+        {"no stIndex", noSetIndex,
+         "Internal Error: Expected field stIndex not found in texture data!\nFound badly UV-textured polygon!\n"},
+        {"set without a map", texture("color", "st", 0, {}, -1), "Found badly UV-textured polygon!\n"},
+        {"set beyond the vertices' sets", texture("color", "st", 0, {}, 1), "Found badly UV-textured polygon!\n"},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        MeklValue scene = sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1)},
+                                  {face(0, {0, 1, 2})}, {surface({c.texture})}, {image(h.cells, "a.bmp", 8, 8)});
+        std::vector<WrittenPolygon> polygons = parseT3D(h.write(scene));
+        EXPECT_EQ(h.warnings.text(), c.warnings) << c.what;
+        ASSERT_EQ(polygons.size(), 1u) << c.what;
+        EXPECT_EQ(polygons[0].vertices.size(), 3u) << c.what;
+    }
+}
+
+TEST(T3DWriter, MalformedTextureCoordinatesEndTheFileAfterTheHeader) {
+    Harness h;
+    MeklValue broken = MeklValue::RECORD(
+        {{"point", point(0, 1, 0)}, {"sts", MeklValue::ARRAY({MeklValue::RECORD({{"s", MeklValue::REAL(0)}})})}});
+    MeklValue scene = sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), broken}, {face(0, {0, 1, 2})},
+                              {surface({texture("color", "st", 0, {}, 0)})}, {image(h.cells, "a.bmp", 8, 8)});
+    EXPECT_EQ(errorMessage(h, scene),
+              "Internal error: Record does not contain expected ST data in function RecordToST!\n");
     EXPECT_EQ(h.text.text(), "Begin PolyList\r\n   Begin Polygon Item=OUTSIDE Texture=a Link=0\r\n");
 }
 
 // ---------------------------------------------------------------------------
 // Failures.
-
-std::string errorMessage(Harness& h, const MeklValue& scene) {
-    try {
-        h.write(scene);
-    } catch (const Error& e) {
-        return e.message;
-    }
-    ADD_FAILURE() << "no Error";
-    return "";
-}
 
 TEST(T3DWriter, SceneChecks) {
     Harness h;
