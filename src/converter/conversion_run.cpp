@@ -13,6 +13,7 @@
 #include "importers/import_context.h"
 #include "importers/importer_frame.h"
 #include "importers/neutral_file_names.h"
+#include "renderman/rib_scene.h"
 
 namespace mekalo::MekaloConverter {
 
@@ -74,6 +75,13 @@ void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const O
                                                       s.operatingSystemType};
             ExportUnrealT3D::translate(context, scene, pair.outputName);
         });
+    } else if (s.outputFormat == kFormatRIB) {
+        // The RIB export writes its own progress line and has its own
+        // write-failure handler; only the check of the name runs here.
+        underWriteHandler(env, pair, [] {});
+        ExportRIB::RIBExportContext context{env.cells,     env.access,   env.ribRoutes,         env.ribTokens,
+                                            env.progress, env.slTables, s.operatingSystemType};
+        ExportRIB::exportRIB(scene, pair.outputName, context);
     } else {
         // The check admits no other format.
         throw Match();

@@ -1,0 +1,353 @@
+#include "converter/conversion_run.h"
+
+#include <bit>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "converter/converter_harness.h"
+#include "importers/importer_frame.h"
+#include "support/test_support.h"
+
+namespace mekalo::test {
+namespace {
+
+namespace fs = std::filesystem;
+using MekaloConverter::ConversionControls;
+using MekaloConverter::ConversionOutcome;
+using MekaloConverter::runConversion;
+
+const std::string kConverting = "Converting imported data\n";
+const std::string kDefaultResolution = "Using texture resolution 512x512 as the default resolution\n";
+
+std::string lwobReading(const std::string& name) {
+    return "Reading IFF LWOB (LightWave3D Object before [6]) file " + name + "\n";
+}
+std::string lwo2Reading(const std::string& name) {
+    return "Reading IFF LWO2 (LightWave3D Object after [6]) file " + name + " \n";
+}
+std::string t3dReading(const std::string& name) { return "Reading Unreal T3D Brush file " + name + " \n"; }
+std::string lwo2Writing(const std::string& name) {
+    return "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + name + "\n";
+}
+std::string scaleLine(const std::string& s) { return "Using object scale factor " + s + "\n"; }
+
+// What a written LWO2 file holds, read by the layout the writer uses.
+struct WrittenObject {
+    std::vector<Point3> points;
+    std::vector<std::vector<std::uint32_t>> polygons;
+};
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+    return (std::uint32_t(std::uint8_t(b[at])) << 24) | (std::uint32_t(std::uint8_t(b[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(b[at + 2])) << 8) | std::uint32_t(std::uint8_t(b[at + 3]));
+}
+
+WrittenObject readWritten(const fs::path& file) {
+    std::string b = readFileBytes(file);
+    WrittenObject o;
+    if (b.size() < 12 || b.compare(0, 4, "FORM") != 0 || b.compare(8, 4, "LWO2") != 0) {
+        ADD_FAILURE() << file << " is no LWO2 file";
+        return o;
+    }
+    std::size_t at = 12;
+    while (at + 8 <= b.size()) {
+        std::string id = b.substr(at, 4);
+        std::size_t length = be32(b, at + 4);
+        std::size_t data = at + 8;
+        if (id == "PNTS") {
+            for (std::size_t p = data; p < data + length; p += 12)
+                o.points.push_back({std::bit_cast<float>(be32(b, p)), std::bit_cast<float>(be32(b, p + 4)),
+                                    std::bit_cast<float>(be32(b, p + 8))});
+        } else if (id == "POLS") {
+            for (std::size_t p = data + 4; p < data + length;) {
+                std::size_t k = (std::uint8_t(b[p]) << 8) | std::uint8_t(b[p + 1]);
+                p += 2;
+                std::vector<std::uint32_t> polygon;
+                for (std::size_t c = 0; c < k; ++c, p += 4) polygon.push_back(be32(b, p) & 0xFFFFFF);
+                o.polygons.push_back(polygon);
+            }
+        }
+        at = data + length;
+    }
+    return o;
+}
+
+std::string polygonText(const std::string& vertexLines) {
+    return "Begin Polygon\nOrigin 0,0,0\nNormal 0,0,1\nTextureU 1,0,0\nTextureV 0,1,0\n" + vertexLines +
+           "End Polygon\n";
+}
+
+// A brush of one triangle and one quad.
+const std::string kBrush = "Begin PolyList\n" + polygonText("Vertex 1,2,3\nVertex 4,5,6\nVertex 7,8,9\n") +
+                           polygonText("Vertex 0,0,0\nVertex 1,0,0\nVertex 1,1,0\nVertex 0,1,0\n") +
+                           "End PolyList\n";
+
+struct RunTest : ::testing::Test {
+    ConverterHarness h;
+    TempDir dir;
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string copyFixture(const std::string& fixture, const std::string& name) {
+        fs::copy_file(fixturesDir() / fixture, dir / name);
+        return path(name);
+    }
+    std::string writeText(const std::string& name, const std::string& text) {
+        writeFileBytes(dir / name, text);
+        return path(name);
+    }
+    ConversionOutcome run(const ConversionControls& c) { return runConversion(c, h.env); }
+    // The message of the Error the run raises; "" when it returns.
+    std::string failure(const ConversionControls& c) {
+        try {
+            run(c);
+        } catch (const Error& e) {
+            return e.message;
+        }
+        return "";
+    }
+};
+
+TEST_F(RunTest, ASettingsProblemEndsQuietlyBeforeAnyFile) {
+    ConversionControls c = defaultControls({writeText("a.t3d", kBrush)}, "LWO2");
+    c.scale.text = "abc";
+    EXPECT_EQ(run(c), ConversionOutcome::EndedQuietly);
+    EXPECT_EQ(h.messageDialogs.shown, std::vector<std::string>{"Value for scale must be a real value."});
+    EXPECT_EQ(h.messages.text(), "");
+    EXPECT_FALSE(fs::exists(dir / "a.lwo"));
+}
+
+TEST_F(RunTest, T3DToLWO2WithTheFullTranscript) {
+    std::string source = writeText("brush.t3d", kBrush);
+    EXPECT_EQ(run(defaultControls({source}, "LWO2")), ConversionOutcome::Done);
+    std::string output = path("brush.lwo");
+    EXPECT_EQ(h.messages.text(), t3dReading(source) + scaleLine("1") + kDefaultResolution + kConverting +
+                                     lwo2Writing(output) + "Done!\n");
+    WrittenObject o = readWritten(output);
+    ASSERT_EQ(o.points.size(), 7u);
+    EXPECT_EQ(o.points[0].x, 1.0);
+    EXPECT_EQ(o.points[2].z, 9.0);
+    // The T3D reader lists the faces last polygon first.
+    EXPECT_EQ(o.polygons, (std::vector<std::vector<std::uint32_t>>{{3, 4, 5, 6}, {0, 1, 2}}));
+    EXPECT_TRUE(h.messageDialogs.shown.empty());
+    EXPECT_TRUE(h.internalDialogs.shown.empty());
+}
+
+TEST_F(RunTest, ScaleAndCoordinateTransformationReachTheFile) {
+    std::string source = writeText("brush.t3d", kBrush);
+    ConversionControls c = defaultControls({source}, "LWO2");
+    c.scale.text = "2";
+    c.coordtransformslh.text = "rx90";
+    c.destfilename.text = path("turned");
+    ASSERT_EQ(run(c), ConversionOutcome::Done);
+    EXPECT_EQ(h.messages.text(), t3dReading(source) + scaleLine("2") + kDefaultResolution + kConverting +
+                                     lwo2Writing(path("turned")) + "Done!\n");
+    WrittenObject o = readWritten(dir / "turned");
+    ASSERT_EQ(o.points.size(), 7u);
+    // (1, 2, 3) scaled by 2, then turned 90 degrees about X: (2, -6, 4).
+    EXPECT_EQ(o.points[0].x, 2.0);
+    EXPECT_EQ(o.points[0].y, -6.0);
+    EXPECT_EQ(o.points[0].z, 4.0);
+}
+
+TEST_F(RunTest, DefaultScaleDependsOnTheFormatAndZeroTextureSizesWarn) {
+    struct Case {
+        const char* format;
+        const char* scale;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {"LWO2", "0", scaleLine("1")},
+        {"Unreal.T3D", "0", scaleLine("40")},
+        {"Unreal.T3D", "0.5", scaleLine("0.5")},
+        {"LWO2", "-3", scaleLine("~3")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.format) + " " + k.scale);
+        ConverterHarness run;
+        TempDir d;
+        writeFileBytes(d / "b.t3d", kBrush);
+        ConversionControls c = defaultControls({(d / "b.t3d").string()}, k.format);
+        c.scale.text = k.scale;
+        c.texturewidth.text = "0";
+        c.textureheight.text = "0";
+        c.destfilename.text = (d / "out").string();
+        ASSERT_EQ(runConversion(c, run.env), ConversionOutcome::Done);
+        std::string transcript = run.messages.text();
+        EXPECT_NE(transcript.find(k.line + "Warning: Texture width may not be 0\nWarning: Texture height may not "
+                                           "be 0\n" +
+                                  kDefaultResolution + kConverting),
+                  std::string::npos)
+            << transcript;
+    }
+}
+
+TEST_F(RunTest, SeveralSourcesInListOrderAndAFailureInTheMiddle) {
+    std::string a = writeText("a.t3d", kBrush);
+    std::string b = path("b.t3d");  // does not exist
+    std::string c = writeText("c.t3d", kBrush);
+    std::string message = failure(defaultControls({a, b, c}, "LWO2"));
+    EXPECT_EQ(message, "Could not open file " + b +
+                           "\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception of type: Io "
+                           "raised with the following message: Io");
+    EXPECT_EQ(h.messages.text(), t3dReading(a) + scaleLine("1") + kDefaultResolution + kConverting +
+                                     lwo2Writing(path("a.lwo")));
+    EXPECT_TRUE(fs::exists(dir / "a.lwo"));
+    EXPECT_FALSE(fs::exists(dir / "c.lwo"));
+}
+
+TEST_F(RunTest, AnOutputThatCannotBeWrittenEndsTheRun) {
+    std::string a = writeText("a.t3d", kBrush);
+    std::string b = writeText("b.t3d", kBrush);
+    std::string c = writeText("c.t3d", kBrush);
+    fs::create_directory(dir / "b.lwo");  // in the way of the second output
+    std::string message = failure(defaultControls({a, b, c}, "LWO2"));
+    EXPECT_EQ(message, "Error: Could not write output file " + path("b.lwo") +
+                           "\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception of type: Io "
+                           "raised with the following message: Io");
+    EXPECT_TRUE(fs::exists(dir / "a.lwo"));
+    EXPECT_FALSE(fs::exists(dir / "c.lwo"));
+    EXPECT_EQ(h.messages.text().find("Done!"), std::string::npos);
+    EXPECT_NE(h.messages.text().find(lwo2Writing(path("b.lwo"))), std::string::npos);
+}
+
+TEST_F(RunTest, AFileOfNoKnownFormatEndsTheRun) {
+    std::string a = writeText("a.t3d", kBrush);
+    std::string b = writeText("b.txt", "nothing to convert\n");
+    ConversionControls c = defaultControls({a, b}, "LWO2");
+    EXPECT_THROW(run(c), NoImporterFound);
+    EXPECT_TRUE(fs::exists(dir / "a.lwo"));
+    EXPECT_EQ(h.messages.text().find("Done!"), std::string::npos);
+}
+
+// Writing over the source would destroy it: the same file under another name
+// (another spelling, a hard or a symbolic link) is refused as well.
+TEST_F(RunTest, TheSourceFileIsNeverOverwritten) {
+    const std::string original = kBrush;
+    std::string source = writeText("same.t3d", original);
+    fs::create_hard_link(dir / "same.t3d", dir / "hard.t3d");
+    fs::create_symlink(dir / "same.t3d", dir / "soft.t3d");
+    struct Case {
+        const char* format;
+        std::string destination;
+    };
+    const std::vector<Case> cases = {
+        {"Unreal.T3D", ""},  // same.t3d becomes same.t3d
+        {"LWO2", source},
+        {"LWO2", (dir / "." / "same.t3d").string()},
+        {"RIB", path("hard.t3d")},
+        {"Unreal.T3D", path("soft.t3d")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.format) + " " + k.destination);
+        ConverterHarness run;
+        ConversionControls c = defaultControls({source}, k.format);
+        c.destfilename.text = k.destination;
+        std::string output = k.destination.empty() ? source : k.destination;
+        try {
+            runConversion(c, run.env);
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message, "Error: Could not write output file " + output +
+                                     "\n\nThe error which caused this:\nOutput file is the same as the source file " +
+                                     output + "!\n");
+        }
+        EXPECT_EQ(readFileBytes(source), original);
+        EXPECT_EQ(run.messages.text().find("Done!"), std::string::npos);
+    }
+}
+
+TEST_F(RunTest, ADestinationNameIsTakenAsTyped) {
+    std::string source = writeText("a.t3d", kBrush);
+    ConversionControls c = defaultControls({source}, "Unreal.T3D");
+    c.destfilename.text = path("out");
+    ASSERT_EQ(run(c), ConversionOutcome::Done);
+    EXPECT_TRUE(fs::exists(dir / "out"));
+    EXPECT_FALSE(fs::exists(dir / "out.t3d"));
+    EXPECT_EQ(h.messages.text(), t3dReading(source) + scaleLine("40") + kDefaultResolution + kConverting +
+                                     "Writing Unreal brush file " + path("out") + "\nDone!\n");
+}
+
+TEST_F(RunTest, RIBOutputWritesItsOwnLine) {
+    std::string source = writeText("a.t3d", kBrush);
+    ASSERT_EQ(run(defaultControls({source}, "RIB")), ConversionOutcome::Done);
+    EXPECT_TRUE(fs::exists(dir / "a.rib"));
+    const std::string transcript = h.messages.text();
+    const std::string head = t3dReading(source) + scaleLine("1") + kDefaultResolution + kConverting +
+                             "Writing RenderMan RIB file " + path("a.rib") + "\n";
+    EXPECT_EQ(transcript.substr(0, head.size()), head);
+    EXPECT_EQ(transcript.substr(transcript.size() - 6), "Done!\n");
+}
+
+// Real files of the three source formats, converted in one run.
+TEST_F(RunTest, LWOBLWO2AndT3DSourcesToLWO2) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::string one = copyFixture("lwob/box0.5.lwo", "one.obj");
+    std::string two = copyFixture("lwo2/boxuv.lwo", "two.obj");
+    std::string three = copyFixture("t3d/cube-brush.t3d", "three.txt");
+    ASSERT_EQ(run(defaultControls({one, two, three}, "LWO2")), ConversionOutcome::Done);
+    auto block = [&](const std::string& reading, const std::string& output) {
+        return reading + scaleLine("1") + kDefaultResolution + kConverting + lwo2Writing(path(output));
+    };
+    EXPECT_EQ(h.messages.text(), block(lwobReading(one), "one.lwo") + block(lwo2Reading(two), "two.lwo") +
+                                     block(t3dReading(three), "three.lwo") + "Done!\n");
+    EXPECT_EQ(readWritten(dir / "one.lwo").points.size(), 8u);
+    EXPECT_EQ(readWritten(dir / "one.lwo").polygons.size(), 6u);
+    EXPECT_EQ(readWritten(dir / "two.lwo").points.size(), 24u);
+    EXPECT_EQ(readWritten(dir / "three.lwo").polygons.size(), 18u);
+}
+
+// Corners named by a discontinuous vertex map get vertices of their own.
+TEST_F(RunTest, TexturedCornersBecomeVerticesOfTheirOwn) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::string source = copyFixture("lwo2/box_2uv_1unused.lwo", "box.obj");
+    ImportContext importContext{h.cells, h.access, h.progress, h.standardOutput};
+    MeklValue imported = ImporterFrame::chooseImporter(source, importContext);
+    MeklFields meshFields = imported.asRecord().find("mesh")->value().asRecord();
+    std::size_t vertexCount = meshFields.find("vertices")->value().asList().size();
+    std::vector<std::vector<std::uint32_t>> expected;
+    std::uint32_t next = static_cast<std::uint32_t>(vertexCount);
+    std::size_t textured = 0;
+    for (const MeklValue& f : meshFields.find("faces")->value().asList()) {
+        std::vector<std::uint32_t> polygon;
+        for (const MeklValue& c : f.asRecord().find("corners")->value().asList()) {
+            const MeklField* sts = c.asRecord().find("sts");
+            if (sts && !sts->value().asArray().empty()) {
+                polygon.push_back(next++);
+                ++textured;
+            } else {
+                polygon.push_back(static_cast<std::uint32_t>(c.asRecord().find("vertex")->value().asInt()));
+            }
+        }
+        expected.push_back(polygon);
+    }
+    ASSERT_GT(textured, 0u) << "the fixture has no discontinuous map";
+
+    ASSERT_EQ(run(defaultControls({source}, "LWO2")), ConversionOutcome::Done);
+    WrittenObject o = readWritten(dir / "box.lwo");
+    EXPECT_EQ(o.points.size(), vertexCount + textured);
+    EXPECT_EQ(o.polygons, expected);
+}
+
+// The texture names are rewritten before their resolution is looked for.
+TEST_F(RunTest, TextureRootAndExtensionAreRewritten) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::string source = copyFixture("lwo2/boxuv.lwo", "box.obj");
+    ConversionControls c = defaultControls({source}, "LWO2");
+    c.autodetecttextureres.ischecked = true;
+    c.fromtextureroot.text = "";
+    c.totextureroot.text = (fixturesDir() / "images").string() + "/";
+    c.replacetextureextension.ischecked = true;
+    c.textureextension.text = "bmp";
+    ASSERT_EQ(run(c), ConversionOutcome::Done);
+    // boxuv.png under the images folder, as boxuv.bmp, which does not exist.
+    const std::string image = (fixturesDir() / "images" / "boxuv.bmp").string();
+    EXPECT_EQ(h.messages.text(), lwo2Reading(source) + scaleLine("1") + kDefaultResolution + kConverting +
+                                     "Warning: Could not get resolution of the image file \"" + image +
+                                     "\"\nUsing pixel resolution 512x512 for the image file " + image + "\n" +
+                                     lwo2Writing(path("box.lwo")) + "Done!\n");
+    EXPECT_TRUE(h.messageDialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace mekalo::test
