@@ -34,11 +34,13 @@ const FieldName& paramName(char digit) {
 
 // Where the stream goes on after a chunk whose reader stopped at `stop`: the
 // end of the chunk's declared data when the reader took less, else `stop`.
-InputPosition inStep(const InputPosition& stop, const InputPosition& data, std::int32_t length,
-                     std::string_view id) {
-    const std::size_t end = data.offset() + static_cast<std::size_t>(length > 0 ? length : 0);
+// A declared end beyond the file is taken as the file's end: the count then
+// decides whether anything more is read (and that read fails).
+InputPosition inStep(const InputPosition& stop, const InputPosition& data, std::int32_t length) {
+    const std::size_t declared = data.offset() + static_cast<std::size_t>(length > 0 ? length : 0);
+    const std::size_t end = std::min(declared, data.size());
     if (stop.offset() >= end) return stop;
-    return GetCs::skipBytes(static_cast<std::int32_t>(end - stop.offset()), id, stop);
+    return stop.advanced(end - stop.offset());
 }
 
 // ---------------------------------------------------------------------------
@@ -194,7 +196,7 @@ InputPosition readSurf(const IFF::ChunkHeader& h, const InputPosition& data, std
         std::optional<InputPosition> stop = readSurfSubChunk(sh, sub.next, s);
         if (stop) {
             // The unread rest and the pad of a sub-chunk longer than its fields.
-            p = inStep(*stop, sub.next, Int32::add(sh.length, IFF::padOf(sh.length)), sh.id);
+            p = inStep(*stop, sub.next, Int32::add(sh.length, IFF::padOf(sh.length)));
         } else {
             p = GetCs::skipChunkData(sh.length, sh.id, sub.next);
         }
@@ -288,7 +290,7 @@ std::optional<InputPosition> readLWOBChunk(const IFF::ChunkHeader& h, const Inpu
     } else {
         return std::nullopt;
     }
-    return inStep(p, data, h.length, h.id);
+    return inStep(p, data, h.length);
 }
 
 }  // namespace

@@ -368,6 +368,15 @@ TEST(LWOBImport, LongChunksKeepTheStreamInStep) {
     EXPECT_EQ(r.reports, "Warning: No TEX chunk met in function updateFirstTextureF!\n\n");
 }
 
+// A last chunk cut short after what its reader takes is no error.
+TEST(LWOBImport, LastChunkCutShortAfterItsFields) {
+    Bytes chunks = Bytes().chunk("SRFS", names({"A"})).chunk("POLS", polygon({0, 1, 2}, 1));
+    chunks.text("PNTS").be32(40).bytes(point(0, 0, 0)).bytes(point(1, 0, 0)).bytes(point(0, 1, 0));
+    Read r = readBytes(form(chunks));
+    EXPECT_NE(r.scene.find("          z: 0.0\n        }\n      }\n    ]\n    faces: ["), std::string::npos) << r.scene;
+    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + face({0, 1, 2}, 0) + "    ]\n");
+}
+
 TEST(LWOBImport, FormLengthDecidesWhereTheChunksEnd) {
     Bytes chunks = Bytes()
                        .chunk("PNTS", point(0, 0, 0))
@@ -444,6 +453,34 @@ TEST(LWOBImport, TexturesSharingAFileShareOneImage) {
                            "        path: \"img/x.bmp\"\n"),
               std::string::npos)
         << r.scene;
+}
+
+// Whatever the bytes, a read gives a scene or fails with one of the
+// program's own exceptions: every truncation and a run of byte changes of
+// the whole object.
+TEST(LWOBImport, DamagedObjectsFailCleanly) {
+    const std::string good = fullObject().str();
+    auto attempt = [](const std::string& bytes) {
+        ImportHarness h;
+        try {
+            LWOBImport::readLWOB("d.lwo", InputPosition::ofBytes(bytes), h.ctx);
+        } catch (const Exn&) {
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "foreign exception " << e.what() << " on " << bytes.size() << " bytes";
+        }
+    };
+    for (std::size_t n = 0; n < good.size(); ++n) attempt(good.substr(0, n));
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = good;
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t at = 12 + (seed >> 8) % (bytes.size() - 12);
+            seed = seed * 1103515245u + 12345u;
+            bytes[at] = static_cast<char>((seed >> 16) & 0xFF);
+        }
+        attempt(bytes);
+    }
 }
 
 TEST(LWOBToMeklScene, TextureThatIsNoRecordIsAnInternalError) {
