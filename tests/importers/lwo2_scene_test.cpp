@@ -1,0 +1,306 @@
+// Whole scenes read from small LWO2 files built here: the layer hierarchy
+// with its pivots, texture coordinates from vertex maps, surfaces named by
+// polygon tags across layers, image clips and texture blocks.
+
+#include <gtest/gtest.h>
+
+#include "importers/lwo2_file_builder.h"
+#include "values/mekl_print.h"
+
+namespace mekalo {
+namespace {
+
+using namespace test::lwo2;
+using test::Bytes;
+
+MeklValue field(const MeklValue& record, const char* name) { return record.asRecord().find(name)->value(); }
+
+// Three layers: "Root" (number 1, pivot (1, 0, 0)), "Child" below it
+// (number 2, pivot (0, 2, 0)) and "Loose" (number 3, no parent). The
+// surfaces follow the last layer, as LightWave writes them; the tags of the
+// first two layers name them across the layers.
+TEST(LWO2Scene, LayersJoinLastFirstMovedByTheirPivotsWithSurfacesNamedAcrossLayers) {
+    Lwo2Reading r;
+    std::string file = form({tags({"Skin", "Bone"}),
+                             layr(1, {1, 0, 0}, "Root"), pnts({{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}),
+                             pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 1}}),
+                             layr(2, {0, 2, 0}, "Child", 1), pnts({{0, 2, 0}, {0, 3, 0}, {0, 2, 1}}),
+                             pols("FACE", {{2, 1, 0}}), ptag("SURF", {{0, 0}}),
+                             layr(3, {0, 0, 0}, "Loose"), pnts({{5, 5, 5}}),
+                             surf("Bone", "", {realSub("DIFF", 0.5f)}), surf("Skin", "", {colr(1, 0.5f, 0)})});
+    EXPECT_EQ(printMeklValue(r.read(file)), R"({
+  mesh: {
+    vertices: [
+      {
+        point: {
+          x: 5.0
+          y: 5.0
+          z: 5.0
+        }
+      }
+      {
+        point: {
+          x: ~1.0
+          y: 0.0
+          z: 0.0
+        }
+      }
+      {
+        point: {
+          x: ~1.0
+          y: 1.0
+          z: 0.0
+        }
+      }
+      {
+        point: {
+          x: ~1.0
+          y: 0.0
+          z: 1.0
+        }
+      }
+      {
+        point: {
+          x: 0.0
+          y: 0.0
+          z: 0.0
+        }
+      }
+      {
+        point: {
+          x: 1.0
+          y: 0.0
+          z: 0.0
+        }
+      }
+      {
+        point: {
+          x: 0.0
+          y: 1.0
+          z: 0.0
+        }
+      }
+    ]
+    faces: [
+      {
+        corners: [
+          {
+            vertex: 3
+            sts: #[]
+          }
+          {
+            vertex: 2
+            sts: #[]
+          }
+          {
+            vertex: 1
+            sts: #[]
+          }
+        ]
+        surface: 1
+      }
+      {
+        corners: [
+          {
+            vertex: 4
+            sts: #[]
+          }
+          {
+            vertex: 5
+            sts: #[]
+          }
+          {
+            vertex: 6
+            sts: #[]
+          }
+        ]
+        surface: 0
+      }
+    ]
+  }
+  images: []
+  surfaces: [
+    {
+      name: "Bone"
+      source: ""
+      diffusion: 0.5
+      textures: []
+      opacity: COLOR(1.0, 1.0, 1.0)
+    }
+    {
+      name: "Skin"
+      source: ""
+      color: COLOR(1.0, 0.5, 0.0)
+      textures: []
+      opacity: COLOR(1.0, 1.0, 1.0)
+    }
+  ]
+}
+)");
+    EXPECT_EQ(r.lines.text(), "");
+    EXPECT_EQ(r.progressText.text(), "Reading IFF LWO2 (LightWave3D Object after [6]) file test.lwo \n");
+}
+
+// Two TXUV maps: "uv" names points 0 and 1, "detail" only point 2, so point
+// 2 has a gap where "uv" gave it nothing. A TXUV VMAD gives point 0 other
+// coordinates in polygon 1 only: that corner alone carries its own "sts".
+TEST(LWO2Scene, VertexMapsGiveVerticesTheirCoordinatesAndAVMADOneCorner) {
+    Lwo2Reading r;
+    std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                             vmap("TXUV", 2, "uv", {{0, {0.25f, 0.75f}}, {1, {0.5f, 0.5f}}}),
+                             vmap("TXUV", 2, "detail", {{2, {1, 1}}}),
+                             pols("FACE", {{0, 1, 2}, {0, 2, 1}}),
+                             vmad("TXUV", 2, "uv", {{0, {0.9f, 0.125f}, 1}})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
+  vertices: [
+    {
+      point: {
+        x: 0.0
+        y: 0.0
+        z: 0.0
+      }
+      sts: #[
+        {
+          s: 0.25
+          t: 0.75
+        }
+      ]
+    }
+    {
+      point: {
+        x: 1.0
+        y: 0.0
+        z: 0.0
+      }
+      sts: #[
+        {
+          s: 0.5
+          t: 0.5
+        }
+      ]
+    }
+    {
+      point: {
+        x: 0.0
+        y: 1.0
+        z: 0.0
+      }
+      sts: #[
+        {
+          s: 0.0
+          t: 0.0
+        }
+        {
+          s: 1.0
+          t: 1.0
+        }
+      ]
+    }
+  ]
+  faces: [
+    {
+      corners: [
+        {
+          vertex: 0
+          sts: #[]
+        }
+        {
+          vertex: 1
+          sts: #[]
+        }
+        {
+          vertex: 2
+          sts: #[]
+        }
+      ]
+      surface: ~1
+    }
+    {
+      corners: [
+        {
+          vertex: 0
+          sts: #[
+            {
+              s: 0.899999976158
+              t: 0.125
+            }
+          ]
+        }
+        {
+          vertex: 2
+          sts: #[]
+        }
+        {
+          vertex: 1
+          sts: #[]
+        }
+      ]
+      surface: ~1
+    }
+  ]
+}
+)");
+}
+
+// Clips 3 and 1, in that order; an image-map block that uses clip 1, the
+// "uv" map, a texture map with every value, projection "st" on the Y axis.
+TEST(LWO2Scene, ClipsBecomeImagesAndAnImageMapBlockATexture) {
+    Lwo2Reading r;
+    std::string file = form(
+        {layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), vmap("TXUV", 2, "uv", {{0, {0.5f, 0.5f}}}),
+         clip(3, "Images/wood.png"), clip(1, "C:maps/stone.tga"),
+         surf("Skin", "", {colr(1, 0.5f, 0), realSub("TRAN", 0.25f),
+                           blok("IMAP", 0x80,
+                                {idSub("CHAN", "COLR"), opac(0.5f),
+                                 tmap({pointSub("CNTR", {0.5f, 0, 0}), pointSub("SIZE", {2, 2, 2}),
+                                       pointSub("ROTA", {0.5f, 0.25f, 0}), nameSub("OREF", "(none)"), u16Sub("CSYS", 1)}),
+                                 u16Sub("PROJ", 5), u16Sub("AXIS", 1), u16Sub("IMAG", 1), nameSub("VMAP", "uv")})})});
+    MeklValue scene = r.read(file);
+    EXPECT_EQ(printMeklValue(field(scene, "images")), R"([
+  {
+    fileName: {
+      absolute: false
+      path: "Images/wood.png"
+    }
+  }
+  {
+    fileName: {
+      absolute: true
+      path: "C/maps/stone.tga"
+    }
+  }
+]
+)");
+    EXPECT_EQ(printMeklValue(field(scene, "surfaces")), R"([
+  {
+    name: "Skin"
+    source: ""
+    color: COLOR(1.0, 0.5, 0.0)
+    textures: [
+      {
+        transforms: [
+          TranslateXYZ(POINT(0.5, 0.0, 0.0))
+          RotateY(0.5)
+          RotateX(0.25)
+          RotateZ(0.0)
+          ScaleXYZ(POINT(2.0, 2.0, 2.0))
+          RotateX(1.57079632679)
+          TranslateXYZ(POINT(~0.5, ~0.5, 0.0))
+        ]
+        coordinateSystem: "world"
+        textureChannel: "color"
+        image: 1
+        opacity: 0.5
+        projection: "st"
+        stIndex: 0
+        value: 1.0
+      }
+    ]
+    opacity: COLOR(0.75, 0.75, 0.75)
+  }
+]
+)");
+}
+
+}  // namespace
+}  // namespace mekalo
