@@ -112,24 +112,29 @@ struct Surface {
     std::vector<Texture> textures;
 };
 
-// One layer on its way into the scene. Texture coordinates are held flat:
-// `sets` entries per point (vertexSt), of which the first vertexStLen[p] are
-// the point's "sts"; a corner that a VMAD named has a slot of `sets` entries
-// in cornerSt.
+// The coordinates of one point or corner, entry k for set k; an entry that
+// no map filled holds (0, 0).
+using StArray = std::vector<St>;
+
+void putSt(StArray& sts, std::size_t k, const St& st) {
+    if (sts.size() <= k) sts.resize(k + 1);
+    sts[k] = st;
+}
+
+// One layer on its way into the scene. A corner that a VMAD named has a slot
+// in cornerSts; the other corners share the coordinates of their vertex.
 struct LayerScene {
     const LWO2::Layer* layer = nullptr;
     std::vector<Point3> points;
 
     std::int32_t sets = 0;  // non-empty TXUV maps
     TernaryStringMap<std::int32_t> txuvNames;
-    std::vector<St> vertexSt;
-    std::vector<std::int32_t> vertexStLen;
+    std::vector<StArray> vertexSts;  // per point, when the layer has sets
 
     const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
     std::vector<std::int32_t> faceTag;          // per face: a tag name id, or -1
     std::vector<std::int32_t> cornerSlot;       // per corner: a slot, or -1 (empty when no VMAD)
-    std::vector<St> cornerSt;
-    std::vector<std::int32_t> cornerStLen;
+    std::vector<StArray> cornerSts;
 
     std::vector<Surface> surfaces;
 
@@ -215,10 +220,7 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
     for (const LWO2::VertexMap& map : layer.vmaps)
         if (map.typeTag == "TXUV" && map.entries() > 0) ++sets;
     ls.sets = sets;
-    if (sets > 0) {
-        ls.vertexSt.assign(ls.points.size() * static_cast<std::size_t>(sets), St{});
-        ls.vertexStLen.assign(ls.points.size(), 0);
-    }
+    if (sets > 0) ls.vertexSts.assign(ls.points.size(), StArray());
     std::int32_t k = -1;
     for (const LWO2::VertexMap& map : layer.vmaps) {
         if (map.typeTag != "TXUV") continue;
@@ -228,10 +230,8 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
         for (std::size_t e = 0; e < map.entries(); ++e) {
             const std::int32_t p = map.pointIndices[e];
             if (p < 0 || static_cast<std::size_t>(p) >= ls.points.size()) throw Subscript();
-            const std::size_t at = static_cast<std::size_t>(p) * static_cast<std::size_t>(sets);
-            ls.vertexSt[at + static_cast<std::size_t>(k)] = {map.values[2 * e], map.values[2 * e + 1]};
-            std::int32_t& len = ls.vertexStLen[static_cast<std::size_t>(p)];
-            len = std::max(len, k + 1);
+            putSt(ls.vertexSts[static_cast<std::size_t>(p)], static_cast<std::size_t>(k),
+                  {map.values[2 * e], map.values[2 * e + 1]});
         }
         ls.txuvNames = ls.txuvNames.insert(map.name, k);
     }
@@ -289,16 +289,11 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
                 std::int32_t& slot = ls.cornerSlot[c];
                 if (slot < 0) {
                     // A corner starts from the coordinates of its vertex.
-                    slot = Int32::fromInt64(static_cast<std::int64_t>(ls.cornerStLen.size()));
-                    const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.points.size();
-                    const std::size_t from = known ? static_cast<std::size_t>(point) * sets : 0;
-                    for (std::size_t k = 0; k < sets; ++k) ls.cornerSt.push_back(known ? ls.vertexSt[from + k] : St{});
-                    ls.cornerStLen.push_back(known ? ls.vertexStLen[static_cast<std::size_t>(point)] : 0);
+                    slot = Int32::fromInt64(static_cast<std::int64_t>(ls.cornerSts.size()));
+                    const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.vertexSts.size();
+                    ls.cornerSts.push_back(known ? ls.vertexSts[static_cast<std::size_t>(point)] : StArray());
                 }
-                const std::size_t at = static_cast<std::size_t>(slot) * sets;
-                ls.cornerSt[at + static_cast<std::size_t>(set)] = st;
-                std::int32_t& len = ls.cornerStLen[static_cast<std::size_t>(slot)];
-                len = std::max(len, set + 1);
+                putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(set), st);
             }
         }
     }
@@ -432,10 +427,10 @@ MeklValue stRecord(const St& st) {
     return MeklValue::RECORD(b.finish());
 }
 
-MeklValue stsArray(const St* entries, std::int32_t count) {
-    if (count <= 0) return MeklValue::ARRAY(MeklSeq());
-    MeklSeqBuilder b(static_cast<std::size_t>(count));
-    for (std::int32_t k = 0; k < count; ++k) b.add(stRecord(entries[k]));
+MeklValue stsArray(const StArray& sts) {
+    if (sts.empty()) return MeklValue::ARRAY(MeklSeq());
+    MeklSeqBuilder b(sts.size());
+    for (const St& st : sts) b.add(stRecord(st));
     return MeklValue::ARRAY(b.finish());
 }
 
@@ -591,12 +586,11 @@ MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
     MeklSeqBuilder vertices(vertexCount);
     for (std::size_t i : joined) {
         const LayerScene& ls = scenes[i];
-        const auto sets = static_cast<std::size_t>(ls.sets);
         for (std::size_t p = 0; p < ls.points.size(); ++p) {
-            if (sets == 0) {
+            if (ls.sets == 0) {
                 vertices.add(vertexRecord(ls.points[p], nullptr));
             } else {
-                const MeklValue sts = stsArray(&ls.vertexSt[p * sets], ls.vertexStLen[p]);
+                const MeklValue sts = stsArray(ls.vertexSts[p]);
                 vertices.add(vertexRecord(ls.points[p], &sts));
             }
         }
@@ -627,7 +621,6 @@ MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
         const LayerScene& ls = scenes[i];
         if (!ls.faces) continue;
         const LWO2::PolygonChunk& chunk = *ls.faces;
-        const auto sets = static_cast<std::size_t>(ls.sets);
         for (std::size_t f = 0; f < chunk.polygons(); ++f) {
             const std::int32_t surface = surfaceOfTag(ls.faceTag[f]);
             MeklSeqBuilder corners(chunk.starts[f + 1] - chunk.starts[f]);
@@ -637,8 +630,7 @@ MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
                 if (slot < 0) {
                     corners.add(cornerCache.get(vertex));
                 } else {
-                    const auto at = static_cast<std::size_t>(slot);
-                    corners.add(cornerRecord(vertex, stsArray(&ls.cornerSt[at * sets], ls.cornerStLen[at])));
+                    corners.add(cornerRecord(vertex, stsArray(ls.cornerSts[static_cast<std::size_t>(slot)])));
                 }
             }
             MeklFieldsBuilder face(2);
