@@ -1,7 +1,11 @@
 #include "converter/canonical_changes.h"
 
+#include <bit>
+#include <optional>
 #include <vector>
 
+#include "geometry/coord_transforms.h"
+#include "geometry/matrix4x4.h"
 #include "geometry/mesh_transforms.h"
 #include "importers/image_resolutions.h"
 #include "importers/neutral_file_names.h"
@@ -17,6 +21,7 @@ constexpr Severity kInternalErrorSeverity = 0.9;
 struct Names {
     FieldName mesh{"mesh"}, images{"images"}, fileName{"fileName"}, resolution{"resolution"};
     FieldName vertices{"vertices"}, faces{"faces"}, corners{"corners"}, vertex{"vertex"}, sts{"sts"};
+    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"};
 };
 
 const Names& names() {
@@ -52,6 +57,123 @@ MeklValue transformScene(const CanonicalContext& ctx, const MeklValue& scene, co
     return MeklTransformMesh::transformMeshTextures(moved, ctx.cells.errorTarget, step);
 }
 
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The one field of the name, or null when there is none or more than one.
+const MeklField* onlyField(const MeklFields& fields, FieldName name) {
+    const MeklField* found = nullptr;
+    for (const MeklField& f : fields) {
+        if (f.name() != name) continue;
+        if (found) return nullptr;
+        found = &f;
+    }
+    return found;
+}
+
+// The mesh steps for a mesh whose records all have the plain shape (one
+// "vertices" LIST; every vertex a RECORD with one "point" RECORD holding one
+// REAL each of "x", "y" and "z"): every point goes through all steps in one
+// visit, with the same matrices and the same arithmetic as one step after the
+// other, and a vertex whose point comes out bit for bit the same is kept as
+// it is. A scale of 1 thus costs no new records. None when some record is not
+// plain or a step fails: the caller then takes the general way, step by step,
+// which reports what it meets.
+std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const MeklValue& scene,
+                                            const std::vector<MeklValue>& steps) {
+    const Names& n = names();
+    try {
+        const MeklField* meshField = onlyField(scene.asRecord(), n.mesh);
+        if (!meshField || !meshField->value().isRecord()) return std::nullopt;
+        const MeklFields mesh = meshField->value().asRecord();
+        const MeklField* verticesField = onlyField(mesh, n.vertices);
+        if (!verticesField || !verticesField->value().isList()) return std::nullopt;
+        const MeklList vertices = verticesField->value().asList();
+        if (vertices.empty()) return scene;
+
+        const MeklCoordTransforms::TransformContext context{ctx.access.bugTarget, ctx.access.errorTarget};
+        std::vector<Matrix4x4> matrices;
+        for (const MeklValue& step : steps) matrices.push_back(MeklCoordTransforms::transformToMatrix4x4(context, step));
+
+        std::vector<MeklValue> moved;  // filled from the first vertex that changes on
+        for (std::size_t k = 0; k < vertices.size(); ++k) {
+            const MeklValue& vertex = vertices[k];
+            if (!vertex.isRecord()) return std::nullopt;
+            const MeklFields vertexFields = vertex.asRecord();
+            const MeklField* pointField = onlyField(vertexFields, n.point);
+            if (!pointField || !pointField->value().isRecord()) return std::nullopt;
+            const MeklFields pointFields = pointField->value().asRecord();
+            const MeklField* xs[3] = {onlyField(pointFields, n.x), onlyField(pointFields, n.y),
+                                      onlyField(pointFields, n.z)};
+            for (const MeklField* c : xs)
+                if (!c || !c->value().isReal()) return std::nullopt;
+            const Point3 p{xs[0]->value().asReal(), xs[1]->value().asReal(), xs[2]->value().asReal()};
+            Point3 q = p;
+            for (const Matrix4x4& m : matrices) q = Matrix4x4::Trans::transformPoint(m, q);
+
+            if (sameBits(p.x, q.x) && sameBits(p.y, q.y) && sameBits(p.z, q.z)) {
+                if (!moved.empty()) moved.push_back(vertex);
+                continue;
+            }
+            if (moved.empty()) {
+                moved.reserve(vertices.size());
+                moved.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+            MeklFieldsBuilder point(pointFields.size());
+            for (const MeklField& f : pointFields) {
+                if (f.name() == n.x) {
+                    point.add(n.x, MeklValue::REAL(q.x));
+                } else if (f.name() == n.y) {
+                    point.add(n.y, MeklValue::REAL(q.y));
+                } else if (f.name() == n.z) {
+                    point.add(n.z, MeklValue::REAL(q.z));
+                } else {
+                    point.add(f);
+                }
+            }
+            MeklValue newPoint = MeklValue::RECORD(point.finish());
+            MeklFieldsBuilder v(vertexFields.size());
+            for (const MeklField& f : vertexFields) {
+                if (f.name() == n.point) {
+                    v.add(n.point, newPoint);
+                } else {
+                    v.add(f);
+                }
+            }
+            moved.push_back(MeklValue::RECORD(v.finish()));
+        }
+        if (moved.empty()) return scene;
+
+        MeklList newVertices(moved);
+        MeklFieldsBuilder newMesh(mesh.size());
+        for (const MeklField& f : mesh) newMesh.add(f.name() == n.vertices ? MeklField(n.vertices, MeklValue::LIST(newVertices)) : f);
+        MeklValue meshValue = MeklValue::RECORD(newMesh.finish());
+        const MeklFields sceneFields = scene.asRecord();
+        MeklFieldsBuilder newScene(sceneFields.size());
+        for (const MeklField& f : sceneFields) newScene.add(f.name() == n.mesh ? MeklField(n.mesh, meshValue) : f);
+        return MeklValue::RECORD(newScene.finish());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The scale and then the user's rotations, each on the mesh and then on the
+// textures.
+MeklValue transformAll(const CanonicalContext& ctx, const MeklValue& scene, const std::vector<MeklValue>& steps) {
+    if (scene.isRecord()) {
+        if (std::optional<MeklValue> moved = transformPlainMesh(ctx, scene, steps)) {
+            // The plain mesh cannot fail, so doing the textures after all mesh
+            // steps shows the same as interleaving them.
+            MeklValue current = *moved;
+            for (const MeklValue& step : steps)
+                current = MeklTransformMesh::transformMeshTextures(current, ctx.cells.errorTarget, step);
+            return current;
+        }
+    }
+    MeklValue current = scene;
+    for (const MeklValue& step : steps) current = transformScene(ctx, current, step);
+    return current;
+}
+
 }  // namespace
 
 MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, const ConversionSettings& settings,
@@ -76,9 +198,10 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
         });
     }
 
-    current = transformScene(ctx, current, MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({scale, scale, scale})));
+    std::vector<MeklValue> steps{MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({scale, scale, scale}))};
     for (const MeklValue& step : parseCoordinateTransformation(settings.coordinateTransformationText, ""))
-        current = transformScene(ctx, current, step);
+        steps.push_back(step);
+    current = transformAll(ctx, current, steps);
 
     MeklFields fields = detail::updateWalk(current.asRecord(), n.mesh, ctx.access.bugTarget, [&](const MeklValue& mesh) {
         return moveCornerStsToVertices(ctx.access, ctx.cells.bugTarget, mesh);

@@ -1,8 +1,12 @@
 #include "converter/canonical_changes.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "converter/converter_harness.h"
+#include "geometry/mesh_transforms.h"
 #include "geometry/point_records.h"
 #include "importers/neutral_file_names.h"
 #include "support/test_support.h"
@@ -129,6 +133,78 @@ TEST_F(CanonicalTest, ScaleAndRotationsMoveTheMeshAndTheTextures) {
     MeklValue t = changed.asRecord().find("surfaces")->value().asList()[0].asRecord().find("textures")->value();
     EXPECT_EQ(printMeklValue(t.asList()[0].asRecord().find("transforms")->value()),
               "[\n  IntDegRotateY(90)\n  IntDegRotateX(90)\n  ScaleXYZ(POINT(2.5, 2.5, 2.5))\n  RotateX(0.5)\n]\n");
+}
+
+// The scene as the mesh transforms give it, one step after the other.
+MeklValue stepByStep(ConverterHarness& h, MeklValue s, const std::vector<MeklValue>& steps) {
+    for (const MeklValue& step : steps) {
+        s = MeklTransformMesh::transformMeshObject(s, h.cells.errorTarget, h.access, step);
+        s = MeklTransformMesh::transformMeshTextures(s, h.cells.errorTarget, step);
+    }
+    return s;
+}
+
+TEST_F(CanonicalTest, TransformsGiveWhatTheStepsGiveOneAfterTheOther) {
+    const double inf = std::numeric_limits<double>::infinity();
+    MeklValue texture = MeklValue::RECORD({{"transforms", MeklValue::LIST({})}});
+    MeklValue surface = MeklValue::RECORD({{"textures", MeklValue::LIST({texture})}});
+    MeklValue extra = MeklValue::RECORD({{"tag", MeklValue::INT(7)},
+                                         {"point", MeklValue::RECORD({{"z", MeklValue::REAL(3)},
+                                                                      {"w", MeklValue::REAL(9)},
+                                                                      {"x", MeklValue::REAL(1)},
+                                                                      {"y", MeklValue::REAL(2)}})}});
+    const std::vector<MeklValue> vertices = {vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1),
+                                             vertex(0.1, -1e300, 7), extra};
+    struct Case {
+        double scale;
+        const char* transformation;
+    };
+    for (const Case& k : std::vector<Case>{{1.0, ""}, {2.5, ""}, {1.0, "rx90,ry45.5"}, {40.0, "rz-90,rz270"}}) {
+        SCOPED_TRACE(std::to_string(k.scale) + " " + k.transformation);
+        settings.coordinateTransformationText = k.transformation;
+        MeklValue s = scene(mesh(vertices, {faceOf({0, 1, 2})}), {surface});
+        std::vector<MeklValue> steps{MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({k.scale, k.scale, k.scale}))};
+        for (const MeklValue& step : MekaloConverter::parseCoordinateTransformation(k.transformation, ""))
+            steps.push_back(step);
+        MeklValue fast = change(s, k.scale);
+        MeklValue slow = stepByStep(h, s, steps);
+        EXPECT_EQ(printMeklValue(fast), printMeklValue(slow));
+        // The texts do not show the sign of a zero; the bits do.
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+            Point3 a = vertexAt(fast, v);
+            Point3 b = vertexAt(slow, v);
+            EXPECT_EQ(std::signbit(a.x), std::signbit(b.x)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(a.y), std::signbit(b.y)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(a.z), std::signbit(b.z)) << "vertex " << v;
+        }
+    }
+}
+
+TEST_F(CanonicalTest, AScaleOfOneKeepsTheVertices) {
+    std::vector<MeklValue> vertices = {vertex(1, 2, 3), vertex(-4, 5.5, 0)};
+    MeklValue changed = change(scene(mesh(vertices, {faceOf({0, 1})})), 1.0);
+    MeklList kept = changed.asRecord().find("mesh")->value().asRecord().find("vertices")->value().asList();
+    EXPECT_EQ(kept[0].identity(), vertices[0].identity());
+    EXPECT_EQ(kept[1].identity(), vertices[1].identity());
+}
+
+TEST_F(CanonicalTest, AMalformedVertexFailsAsTheMeshTransformSays) {
+    MeklValue noY = MeklValue::RECORD({{"point", MeklValue::RECORD({{"x", MeklValue::REAL(1)},
+                                                                   {"z", MeklValue::REAL(1)}})}});
+    MeklValue s = scene(mesh({vertex(1, 1, 1), noY}, {}));
+    std::string expected;
+    try {
+        stepByStep(h, s, {MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({1, 1, 1}))});
+    } catch (const Bug& b) {
+        expected = b.message;
+    }
+    ASSERT_NE(expected, "");
+    try {
+        change(s, 1.0);
+        FAIL() << "no failure";
+    } catch (const Bug& b) {
+        EXPECT_EQ(b.message, expected);
+    }
 }
 
 TEST_F(CanonicalTest, ANonRecordSceneIsShownThenFailsInTheMeshTransform) {
