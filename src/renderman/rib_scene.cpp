@@ -122,7 +122,8 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
     for (const MeklValue& image : images) {
         const MeklFields fileName =
             getRecordField(context.access, image.asRecord(), names().fileName, MeklFields{});
-        const std::string text = neutralToPlatform(context.access, fileName, context.platform, context.cells.errorTarget);
+        const std::string text =
+            neutralToPlatform(context.access, fileName, context.platform, context.cells.errorTarget);
         const std::string textureName = outDeclare(routes, context.tokens, "fileTex" + intToString(i), "string");
         outF(routes, "MakeTexture");
         outSPF(routes);
@@ -259,7 +260,8 @@ private:
 // The content of the transform block: the polygons without a surface, then
 // every surface with its polygons. A face whose surface index names no
 // surface is written nowhere.
-void exportPackedMesh(const PackedScene& scene, RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
+void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
+                      const std::filesystem::path& shaderDirectory) {
     const FieldAccess& access = context.access;
     // The faces of each surface, and those without one (-1), in list order.
     std::vector<MeklFields> plain;

@@ -106,7 +106,8 @@ std::vector<SLSourceDeclaration> shaderLocals(std::size_t textureCount) {
     local(kColor, "bumpColor");
     local(kColor, "specColor");
     local(kColor, "transColor");
-    for (std::size_t n = 0; n < textureCount; ++n) local(kColor, "colorTex" + intToString(static_cast<std::int64_t>(n)));
+    for (std::size_t n = 0; n < textureCount; ++n)
+        local(kColor, "colorTex" + intToString(static_cast<std::int64_t>(n)));
     return locals;
 }
 
@@ -219,7 +220,8 @@ void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& cont
     const SLProgram checked = slCheckProgram(program, context.slTables, context.cells.textTarget);
 
     if (!findStringField(fields, "name"))
-        reportFailure(kSeverityError, errorTarget, "Internal Error: Expected name not found for surface description!\n");
+        reportFailure(kSeverityError, errorTarget,
+                      "Internal Error: Expected name not found for surface description!\n");
     outF(context.progress, "Writing RenderMan shader file " + shaderName + ".sl\n");
     std::unique_ptr<OutStream> file = OutStream::openFile((shaderDirectory / (shaderName + ".sl")).string());
     slPrintProgram(*file, checked);

@@ -43,7 +43,8 @@ const std::string kFixedLocals =
 std::string lighting(const std::string& bump, const std::string& spec, const std::string& color) {
     return "  Nn = ((normalize(N)));\n"
            "  bumpColor = " + bump + ";\n"
-           "  bumpedP = ((P - point (Nn * (((comp(bumpColor, 0.0)) + ((comp(bumpColor, 1)) + (comp(bumpColor, 2)))) / 3))));\n"
+           "  bumpedP = ((P - point (Nn * (((comp(bumpColor, 0.0)) + ((comp(bumpColor, 1)) + "
+           "(comp(bumpColor, 2)))) / 3))));\n"
            "  N = (normal (calculatenormal(bumpedP)));\n"
            "  Nn = ((normalize(N)));\n"
            "  Nnf = ((faceforward(Nn, I)));\n"
@@ -77,7 +78,8 @@ TEST(ShaderGeneration, WoodShader) {
     Harness h;
     const MeklValue wood = surface(
         "wood", {texture("color", "planar", 0,
-                         {step("TranslateXYZ", 1, 2, 3), step("ScaleXYZ", 2, 4, 1), step("TranslateXYZ", 0, -0.5, -0.5)}),
+                         {step("TranslateXYZ", 1, 2, 3), step("ScaleXYZ", 2, 4, 1),
+                          step("TranslateXYZ", 0, -0.5, -0.5)}),
                  texture("bump", "planar", 1)});
     EXPECT_EQ(shaderOf(h, wood, "wood"),
               kFunctions +
