@@ -98,7 +98,8 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
             try {
                 MekaloConverter::runConversion(ribControls(source.string(), rib.string(), platform), run.env);
             } catch (const Exn& e) {
-                const std::string text = exnToText(e);
+                const auto* error = dynamic_cast<const Error*>(&e);
+                const std::string text = error ? error->message : exnToText(e);
                 // A file the importers refuse is not the export's business;
                 // a failed write is.
                 EXPECT_EQ(text.find("Could not write output file"), std::string::npos) << text;
