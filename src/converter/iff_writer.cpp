@@ -73,20 +73,20 @@ void encodeItems(OutStream& out, TargetCell& errorTarget, const std::vector<IFFI
 }
 
 std::int64_t packedPolygonListSize(const PackedPolygonList& p, TargetCell& errorTarget) {
-    const std::vector<std::int64_t>& counts = *p.cornerCounts;
-    const std::vector<std::int64_t>& indices = *p.indices;
+    const std::vector<std::uint16_t>& counts = *p.cornerCounts;
+    const std::vector<std::uint32_t>& indices = *p.indices;
     std::int64_t total = 0;
     std::size_t next = 0;
-    for (std::int64_t k : counts) {
-        // The values are checked here, before any byte is written, so a file
-        // never holds a count or an index cut to its low bits.
-        underContext(errorTarget, p.context, [&] {
-            checkUInt16(k);
-            if (static_cast<std::size_t>(k) > indices.size() - next) throw Size();
-            for (std::int64_t c = 0; c < k; ++c) checkIndex(indices[next + static_cast<std::size_t>(c)]);
-        });
-        next += static_cast<std::size_t>(k);
-        total = checkedAdd(total, 2 + 4 * k);
+    for (std::uint16_t k : counts) {
+        // The indices are checked here, before any byte is written, so a file
+        // never holds one cut to its low bits.
+        if (k > indices.size() - next) throw Size();
+        for (std::size_t c = 0; c < k; ++c) {
+            if (indices[next + c] > kMaxIndex)
+                underContext(errorTarget, p.context, [&] { checkIndex(indices[next + c]); });
+        }
+        next += k;
+        total = checkedAdd(total, 2 + 4 * std::int64_t{k});
     }
     if (next != indices.size()) throw Size();
     return total;
@@ -106,13 +106,12 @@ std::int64_t packedIndexTagListSize(const PackedIndexTagList& t, TargetCell& err
 }
 
 void encodePolygons(OutStream& out, TargetCell& errorTarget, const PackedPolygonList& p) {
-    const std::vector<std::int64_t>& counts = *p.cornerCounts;
-    const std::int64_t* index = p.indices->data();
-    for (std::int64_t k : counts) {
+    const std::vector<std::uint16_t>& counts = *p.cornerCounts;
+    const std::uint32_t* index = p.indices->data();
+    for (std::uint16_t k : counts) {
         underContext(errorTarget, p.context, [&] {
-            checkUInt16(k);
             putU16(out, k);
-            for (std::int64_t c = 0; c < k; ++c) {
+            for (std::size_t c = 0; c < k; ++c) {
                 checkIndex(index[c]);
                 putIndex(out, index[c]);
             }

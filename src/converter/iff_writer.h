@@ -19,11 +19,11 @@
 //   CString   the bytes, NUL, a second NUL when the count is even  even
 //   Group     its items, under a failure context                  sum
 //   List      its items                                           sum
-// and three packed lists for the bulk of a mesh, each the same bytes as the
-// List of items it stands for:
-//   Vec3List      a Vec3 per point
-//   PolygonList   a Group per polygon: UInt16 corner count, an Index per corner
-//   IndexTagList  a Group per number j = 0 .. count - 1: Index j, UInt16 tag
+// and three packed lists for the bulk of a mesh, plain arrays that write the
+// same bytes as the List of items they stand for:
+//   PackedVec3List      a Vec3 per point
+//   PackedPolygonList   a Group per polygon: UInt16 corner count, an Index per corner
+//   PackedIndexTagList  a Group per number j = 0 .. count - 1: Index j, UInt16 tag
 // A value that an item cannot hold (a negative or too large UInt16 or Index)
 // fails instead of being cut to its low bits.
 //
@@ -51,8 +51,8 @@ struct PackedVec3List {
 };
 struct PackedPolygonList {
     std::string context;  // of each polygon's Group
-    std::shared_ptr<const std::vector<std::int64_t>> cornerCounts;
-    std::shared_ptr<const std::vector<std::int64_t>> indices;  // all corners, polygon after polygon
+    std::shared_ptr<const std::vector<std::uint16_t>> cornerCounts;
+    std::shared_ptr<const std::vector<std::uint32_t>> indices;  // all corners, polygon after polygon
 };
 struct PackedIndexTagList {
     std::string context;  // of each entry's Group

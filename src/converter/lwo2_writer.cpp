@@ -41,8 +41,8 @@ const ConstantChunks& constantChunks() {
 // The scene's points and polygons, checked and ready for the chunks.
 struct MeshData {
     std::vector<float> xyz;
-    std::vector<std::int64_t> cornerCounts;
-    std::vector<std::int64_t> indices;
+    std::vector<std::uint16_t> cornerCounts;
+    std::vector<std::uint32_t> indices;
 };
 
 [[noreturn]] void fail(const WriterContext& ctx, const std::string& message) {
@@ -74,14 +74,14 @@ MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const Mekl
             fail(ctx, "Internal Error: Polygon " + intToString(j) + " has " + intToString(k) +
                           " corners but an LWO2 polygon can have at most " + intToString(kMaxCorners) +
                           std::string(kFunction));
-        d.cornerCounts.push_back(k);
+        d.cornerCounts.push_back(static_cast<std::uint16_t>(k));
         for (const MeklValue& corner : corners) {
             std::int64_t i = wrapInRECORD(ctx.access.bugTarget, corner,
                                           [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
             if (i < 0 || i >= n)
                 fail(ctx, "Internal Error: Polygon " + intToString(j) + " refers to the vertex " + intToString(i) +
                               " but the scene has " + intToString(n) + " vertices" + std::string(kFunction));
-            d.indices.push_back(i);
+            d.indices.push_back(static_cast<std::uint32_t>(i));
         }
         ++j;
     }
@@ -102,10 +102,10 @@ IFFChunk outPoints(std::vector<float> xyz) {
     return IFFChunk{"PNTS", {IFFItem{points}}, "Exception in outPoints"};
 }
 
-IFFChunk outPolygons(std::vector<std::int64_t> cornerCounts, std::vector<std::int64_t> indices) {
+IFFChunk outPolygons(std::vector<std::uint16_t> cornerCounts, std::vector<std::uint32_t> indices) {
     PackedPolygonList polygons{"Exception in outPolygon",
-                               std::make_shared<const std::vector<std::int64_t>>(std::move(cornerCounts)),
-                               std::make_shared<const std::vector<std::int64_t>>(std::move(indices))};
+                               std::make_shared<const std::vector<std::uint16_t>>(std::move(cornerCounts)),
+                               std::make_shared<const std::vector<std::uint32_t>>(std::move(indices))};
     return IFFChunk{"POLS", {IFFItem::id4("FACE"), IFFItem{polygons}}, "Exception in outPolygons"};
 }
 

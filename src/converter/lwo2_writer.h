@@ -45,7 +45,7 @@ IFFChunk outTAGS();
 IFFChunk outLayer();
 IFFChunk outSURF();
 IFFChunk outPoints(std::vector<float> xyz);  // three single-precision values per point
-IFFChunk outPolygons(std::vector<std::int64_t> cornerCounts, std::vector<std::int64_t> indices);
+IFFChunk outPolygons(std::vector<std::uint16_t> cornerCounts, std::vector<std::uint32_t> indices);
 IFFChunk outPTAG(std::int64_t faceCount);
 
 }  // namespace mekalo::MeklToLWO2

@@ -57,8 +57,8 @@ TEST(IFFItems, PackedListsWriteWhatTheirItemsWould) {
     ConverterHarness h;
     TempDir dir;
     IFFItem polygons{PackedPolygonList{"ctx",
-                                       std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>{3, 1}),
-                                       std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>{0, 1, 2, 7})}};
+                                       std::make_shared<const std::vector<std::uint16_t>>(std::vector<std::uint16_t>{3, 1}),
+                                       std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 1, 2, 7})}};
     IFFItem asItems = IFFItem::list({
         IFFItem::group("ctx", {IFFItem::uInt16(3), IFFItem::index(0), IFFItem::index(1), IFFItem::index(2)}),
         IFFItem::group("ctx", {IFFItem::uInt16(1), IFFItem::index(7)}),
@@ -95,15 +95,10 @@ TEST(IFFItems, ValuesOutOfReachFailInsteadOfLosingBits) {
         {"negative Index", IFFItem::index(-1), ""},
         {"inside a group", IFFItem::group("Exception in outPolygon", {IFFItem::index(1 << 24)}),
          "Exception in outPolygon\n" + overflow},
-        {"packed polygon count",
-         IFFItem{PackedPolygonList{"Exception in outPolygon",
-                                   std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>{70000}),
-                                   std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>(70000, 0))}},
-         "Exception in outPolygon\n" + overflow},
         {"packed polygon index",
          IFFItem{PackedPolygonList{"Exception in outPolygon",
-                                   std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>{1}),
-                                   std::make_shared<const std::vector<std::int64_t>>(std::vector<std::int64_t>{1 << 24})}},
+                                   std::make_shared<const std::vector<std::uint16_t>>(std::vector<std::uint16_t>{2}),
+                                   std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 1 << 24})}},
          "Exception in outPolygon\n" + overflow},
         {"packed tags past 2^24", IFFItem{PackedIndexTagList{"Exception in outPTAG", (1 << 24) + 1, 0}},
          "Exception in outPTAG\n" + overflow},
