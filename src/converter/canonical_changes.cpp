@@ -48,7 +48,7 @@ MeklFields rewriteFileName(const CanonicalContext& ctx, const ConversionSettings
     if (name.compare(0, s.fromTextureRoot.size(), s.fromTextureRoot) == 0)
         name = s.toTextureRoot + name.substr(s.fromTextureRoot.size());
     name = replaceFileExtension(s.textureExtension, name);
-    BFields fields = anyFileNameToMeklNeutral(ctx.cells.textTarget, ctx.cells.textTarget, name);
+    BFields fields = anyFileNameToMeklNeutral(ctx.cells.lineTarget, ctx.cells.lineTarget, name);
     return neutralFileNameRecord(fields).asRecord();
 }
 

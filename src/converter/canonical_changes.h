@@ -15,8 +15,8 @@
 namespace mekalo::MekaloConverter {
 
 struct CanonicalContext {
-    ReportCells& cells;  // lineTarget: the shape check; bugTarget: the texture-coordinate step;
-                         // errorTarget: image and transform failures; textTarget: file-name notices
+    ReportCells& cells;  // lineTarget: the shape check and the file-name notices; bugTarget: the
+                         // texture-coordinate step; errorTarget: image and transform failures
     const FieldAccess& access;
     ProgressRoute& progress;  // the image resolution lines
 };

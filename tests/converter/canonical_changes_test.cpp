@@ -77,6 +77,15 @@ TEST_F(CanonicalTest, TextureNamesGetTheirNewRootAndExtension) {
     EXPECT_EQ(h.messages.text(), "");
 }
 
+TEST_F(CanonicalTest, ARewrittenNameTheNeutralFormCannotHoldIsShownAndKept) {
+    settings.toTextureRoot = "C:";
+    MeklValue changed = change(scene(mesh({}, {}), {}, {image("wood.bmp")}));
+    ASSERT_EQ(h.internalDialogs.shown.size(), 2u);
+    EXPECT_EQ(h.internalDialogs.shown[0], "The filename C:wood.bmp is not supported!\n");
+    EXPECT_EQ(imageName(changed, 0), "/C/wood.bmp");
+    EXPECT_TRUE(h.messageDialogs.shown.empty());
+}
+
 TEST_F(CanonicalTest, EveryImageGetsTheDefaultResolutionWithoutDetection) {
     MeklValue changed = change(scene(mesh({}, {}), {}, {image("/a.bmp"), image("b.tga")}));
     MeklList images = changed.asRecord().find("images")->value().asList();
