@@ -1,8 +1,10 @@
 #include "converter/t3d_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -70,6 +72,10 @@ constexpr std::string_view kNormalLabel = "      Normal   ";
 constexpr std::string_view kTextureULabel = "      TextureU ";
 constexpr std::string_view kTextureVLabel = "      TextureV ";
 constexpr std::string_view kVertexLabel = "      Vertex   ";
+constexpr std::size_t kLabelWidth = 15;
+static_assert(kOriginLabel.size() == kLabelWidth && kNormalLabel.size() == kLabelWidth &&
+              kTextureULabel.size() == kLabelWidth && kTextureVLabel.size() == kLabelWidth &&
+              kVertexLabel.size() == kLabelWidth);
 
 constexpr double kDefaultResolution = 512.0;
 
@@ -88,17 +94,6 @@ const Names& names() {
 // ---------------------------------------------------------------------------
 // Numbers.
 
-// Writes the digits of n into the end of buf and returns where they start.
-char* writeDigitsBackwards(char* end, std::uint64_t n, int minDigits) {
-    char* p = end;
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-        --minDigits;
-    } while (n != 0 || minDigits > 0);
-    return p;
-}
-
 // a * 1e6 as the rounded product and its exact error (Dekker's product: 1e6
 // needs 14 bits, so the halves of a times 1e6 are exact).
 void timesMillion(double a, double& product, double& error) {
@@ -115,73 +110,196 @@ void timesMillion(double a, double& product, double& error) {
 // the product is at most 0.5 and the product's fraction decides the rounding.
 constexpr double kFastLimit = 4.0e9;
 
-void appendT3DNumber(std::string& out, double value) {
-    if (std::isnan(value)) {
-        out.append("+00nan.000000");
-        return;
+// The longest number text: sign, 309 integer digits, point, six decimals.
+constexpr std::size_t kMaxNumberText = 320;
+// The longest vector line: label, three numbers, two commas, CR LF.
+constexpr std::size_t kMaxVectorLine = 16 + 3 * kMaxNumberText + 4;
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
-    if (std::isinf(value)) {
-        out.append(value < 0 ? "-00inf.000000" : "+00inf.000000");
-        return;
-    }
-    out.push_back(std::signbit(value) ? '-' : '+');
+    return pairs;
+}();
+
+char* writePair(char* p, unsigned v) {
+    std::memcpy(p, &kDigitPairs[2 * v], 2);
+    return p + 2;
+}
+
+char* writeText(char* p, std::string_view text) {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+// Writes the number form at p (at most kMaxNumberText characters) and returns
+// its end.
+char* writeT3DNumber(char* p, double value) {
+    if (std::isnan(value)) return writeText(p, "+00nan.000000");
+    if (std::isinf(value)) return writeText(p, value < 0 ? "-00inf.000000" : "+00inf.000000");
+    *p++ = std::signbit(value) ? '-' : '+';
     const double a = std::fabs(value);
-    if (a < kFastLimit) {
-        // Round a * 1e6 to the nearest integer as fixed-point printing rounds
-        // the exact binary value: ties (only exact ones) to even.
-        double product, error;
-        timesMillion(a, product, error);
-        double whole = std::floor(product);
-        double fraction = product - whole;
-        auto n = static_cast<std::uint64_t>(whole);
-        if (fraction > 0.5 || (fraction == 0.5 && (error > 0.0 || (error == 0.0 && (n & 1u) != 0)))) ++n;
-        char buf[32];
-        char* end = buf + sizeof buf;
-        char* fracStart = writeDigitsBackwards(end, n % 1000000, 6);
-        *--fracStart = '.';
-        char* start = writeDigitsBackwards(fracStart, n / 1000000, 5);
-        out.append(start, end);
-        return;
+    if (!(a < kFastLimit)) {
+        // The exact conversion of the library; ten integer digits or more.
+        return std::to_chars(p, p + kMaxNumberText - 1, a, std::chars_format::fixed, 6).ptr;
     }
-    // Large values: the exact conversion of the library, padded the same way.
-    char buf[400];
-    auto result = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed, 6);
-    out.append(buf, result.ptr);  // at least ten integer digits here, no padding needed
+    // Round a * 1e6 to the nearest integer as fixed-point printing rounds
+    // the exact binary value: ties (only exact ones) to even.
+    double product, error;
+    timesMillion(a, product, error);
+    auto n = static_cast<std::uint64_t>(product);  // the floor: product is not negative
+    const double fraction = product - static_cast<double>(n);
+    if (fraction > 0.5 || (fraction == 0.5 && (error > 0.0 || (error == 0.0 && (n & 1u) != 0)))) ++n;
+    std::uint64_t whole = n / 1000000;
+    auto decimals = static_cast<unsigned>(n % 1000000);
+    if (whole < 100000) {
+        auto w = static_cast<unsigned>(whole);
+        *p++ = static_cast<char>('0' + w / 10000);
+        w %= 10000;
+        p = writePair(p, w / 100);
+        p = writePair(p, w % 100);
+    } else {
+        char digits[24];
+        char* start = digits + sizeof digits;
+        for (; whole != 0; whole /= 10) *--start = static_cast<char>('0' + whole % 10);
+        p = writeText(p, std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
+    }
+    *p++ = '.';
+    p = writePair(p, decimals / 10000);
+    decimals %= 10000;
+    p = writePair(p, decimals / 100);
+    return writePair(p, decimals % 100);
 }
 
-void appendVector(std::string& out, const Point3& p) {
-    appendT3DNumber(out, p.x);
-    out.push_back(',');
-    appendT3DNumber(out, p.y);
-    out.push_back(',');
-    appendT3DNumber(out, p.z);
+// The three coordinates joined by "," (at most kMaxVectorLine characters).
+char* writeT3DVector(char* p, const Point3& v) {
+    p = writeT3DNumber(p, v.x);
+    *p++ = ',';
+    p = writeT3DNumber(p, v.y);
+    *p++ = ',';
+    return writeT3DNumber(p, v.z);
 }
 
-void appendVectorLine(std::string& out, std::string_view label, const Point3& p) {
-    out.append(label);
-    appendVector(out, p);
-    out.append("\r\n");
-}
+// The texts of the vertex positions, each made once however many polygons
+// share the vertex. The store keeps kSlack readable bytes after the last
+// text, so that a short text can be copied as one fixed-size block.
+class VertexTexts {
+public:
+    static constexpr std::size_t kSlack = 64;
+
+    explicit VertexTexts(std::size_t vertexCount) : where_(vertexCount, 0), text_(kSlack) {}
+
+    // The vertex's text, valid until the next call; its first kSlack bytes
+    // can be read however short it is.
+    std::string_view of(std::size_t vertex, const Point3& position) {
+        std::uint64_t& where = where_[vertex];
+        if (where == 0) {
+            char text[kMaxVectorLine];
+            const auto length = static_cast<std::size_t>(writeT3DVector(text, position) - text);
+            const std::size_t start = text_.size() - kSlack;
+            text_.resize(text_.size() + length);
+            std::memcpy(text_.data() + start, text, length);
+            where = (static_cast<std::uint64_t>(start) << 16) | length;  // a length is never 0
+        }
+        return std::string_view(text_.data() + (where >> 16), where & 0xFFFF);
+    }
+
+private:
+    std::vector<std::uint64_t> where_;  // start << 16 | length; 0 for not yet made
+    std::vector<char> text_;
+};
 
 // ---------------------------------------------------------------------------
 // Output: text gathers in one buffer and reaches the stream in large pieces.
 
-class LineBuffer {
+class TextBuffer {
 public:
-    explicit LineBuffer(TextOutput& out) : out_(out) { text_.reserve(kFlushSize + 4096); }
-    std::string& text() { return text_; }
-    void maybeFlush() {
-        if (text_.size() >= kFlushSize) flush();
+    explicit TextBuffer(TextOutput& out) : out_(out), text_(std::make_unique<char[]>(kCapacity)) {}
+
+    void append(std::string_view text) {
+        if (text.size() > kCapacity / 2) {
+            flush();
+            out_.write(text);
+            return;
+        }
+        commit(writeText(room(text.size()), text));
     }
+
+    // 6 blanks, the label, one blank (all in `label`), the vector, CR LF.
+    void writeT3DVectorLine(std::string_view label, const Point3& v) {
+        commit(lineEnd(writeT3DVector(writeLabel(room(kMaxVectorLine), label), v)));
+    }
+
+    // The same line with the vector's text already made.
+    void writeT3DVectorLine(std::string_view label, std::string_view vectorText) {
+        char* p = writeLabel(room(kLabelWidth + vectorText.size() + 2), label);
+        commit(lineEnd(writeText(p, vectorText)));
+    }
+
+    // A vertex line; the usual short text is copied as one block.
+    void writeVertexLine(std::string_view vectorText) {
+        char* p = writeLabel(room(kLabelWidth + std::max(vectorText.size(), VertexTexts::kSlack) + 2), kVertexLabel);
+        if (vectorText.size() <= VertexTexts::kSlack)
+            std::memcpy(p, vectorText.data(), VertexTexts::kSlack);
+        else
+            std::memcpy(p, vectorText.data(), vectorText.size());
+        commit(lineEnd(p + vectorText.size()));
+    }
+
+    // "   Begin Polygon Item=OUTSIDE Texture=" + name + " Link=" + number, CR LF.
+    void writePolygonHeader(std::string_view textureName, std::size_t number) {
+        if (textureName.size() > kCapacity / 2) {
+            append(kPolygonHeader);
+            append(textureName);
+            append(kLink);
+            writeNumber(number);
+            append("\r\n");
+            return;
+        }
+        char* p = room(kPolygonHeader.size() + textureName.size() + kLink.size() + 24 + 2);
+        std::memcpy(p, kPolygonHeader.data(), kPolygonHeader.size());
+        p = writeText(p + kPolygonHeader.size(), textureName);
+        std::memcpy(p, kLink.data(), kLink.size());
+        p = std::to_chars(p + kLink.size(), p + kLink.size() + 24, number).ptr;
+        commit(lineEnd(p));
+    }
+
+    void writeNumber(std::size_t n) {
+        char* p = room(24);
+        commit(std::to_chars(p, p + 24, n).ptr);
+    }
+
     void flush() {
-        if (!text_.empty()) out_.write(text_);
-        text_.clear();
+        if (used_ != 0) out_.write(std::string_view(text_.get(), used_));
+        used_ = 0;
     }
 
 private:
-    static constexpr std::size_t kFlushSize = 1 << 16;
+    static constexpr std::size_t kCapacity = 1 << 16;
+
+    // Every label has the same width, so its copy is a fixed one.
+    static char* writeLabel(char* p, std::string_view label) {
+        std::memcpy(p, label.data(), kLabelWidth);
+        return p + kLabelWidth;
+    }
+    static char* lineEnd(char* p) {
+        p[0] = '\r';
+        p[1] = '\n';
+        return p + 2;
+    }
+
+    // Where n more characters can be written.
+    char* room(std::size_t n) {
+        if (used_ + n > kCapacity) flush();
+        return text_.get() + used_;
+    }
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - text_.get()); }
+
     TextOutput& out_;
-    std::string text_;
+    std::unique_ptr<char[]> text_;
+    std::size_t used_ = 0;
 };
 
 void warn(TextOutput& warnings, std::string_view message) {
@@ -292,6 +410,7 @@ struct PreparedSurface {
 
     // Worked out at the first polygon that needs them.
     std::optional<TextureAxes> planarAxes;
+    std::string planarAxisTexts[2];  // the vectors of TextureU and TextureV
     std::optional<Mappings> stBase;  // Fst and Gst
 };
 
@@ -619,32 +738,28 @@ Mappings stMappings(const T3DWriterContext& context, const Mesh& mesh, PreparedS
 class Writer {
 public:
     Writer(const T3DWriterContext& context, const Mesh& mesh, std::vector<PreparedSurface>& surfaces,
-           std::span<const Point3> positions, LineBuffer& out)
-        : context_(context), mesh_(mesh), surfaces_(surfaces), positions_(positions), out_(out) {}
+           std::span<const Point3> positions, TextBuffer& out)
+        : context_(context), mesh_(mesh), surfaces_(surfaces), positions_(positions), out_(out),
+          vertexTexts_(positions.size()) {}
 
     void writePolygon(const PolygonItem& item, std::span<const PolygonSplit::VertexIndex> polygon, std::size_t number) {
         std::optional<Point3> normal = findNormal(polygon);
         if (!normal) return;
         PreparedSurface& surface = surfaceOf(item.surface);
-        std::string& text = out_.text();
-        text.append(kPolygonHeader);
-        text.append(surface.textureName);
-        text.append(kLink);
-        char digits[24];
-        text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-        text.append("\r\n");
-        TextureAxes axes;
+        out_.writePolygonHeader(surface.textureName, number);
         if (surface.projection == Projection::Planar) {
-            if (!surface.planarAxes)
+            if (!surface.planarAxes) {
                 surface.planarAxes = axesOf(listMappings(context_, texelSteps(surface.transforms, surface.w, surface.h)),
                                             nullptr);
-            axes = *surface.planarAxes;
+                surface.planarAxisTexts[0] = vectorText(surface.planarAxes->textureU);
+                surface.planarAxisTexts[1] = vectorText(surface.planarAxes->textureV);
+            }
+            writeT3DPolygon(polygon, *normal, *surface.planarAxes, surface.planarAxisTexts);
         } else {
-            axes = axesOf(stMappings(context_, mesh_, surface, polygon, positions_), &context_.warnings);
+            const TextureAxes axes = axesOf(stMappings(context_, mesh_, surface, polygon, positions_), &context_.warnings);
+            writeT3DPolygon(polygon, *normal, axes, nullptr);
         }
-        writeT3DPolygon(polygon, *normal, axes);
-        out_.text().append(kPolygonTrailer);
-        out_.maybeFlush();
+        out_.append(kPolygonTrailer);
     }
 
 private:
@@ -668,8 +783,14 @@ private:
         return surfaces_[static_cast<std::size_t>(s)];
     }
 
+    static std::string vectorText(const Point3& v) {
+        char text[kMaxVectorLine];
+        return std::string(text, writeT3DVector(text, v));
+    }
+
+    // axisTexts: the vectors of TextureU and TextureV already made, or null.
     void writeT3DPolygon(std::span<const PolygonSplit::VertexIndex> polygon, const Point3& normal,
-                         const TextureAxes& axes) {
+                         const TextureAxes& axes, const std::string* axisTexts) {
         const Point3 n = unitNormal(normal);
         const Point3& v1 = positions_[static_cast<std::size_t>(polygon[0])];
         Point3 origin = axes.origin;
@@ -678,29 +799,35 @@ private:
             const double t = (vectorDot(n, v1) - vectorDot(n, axes.origin)) / along;
             origin = vectorAdd(axes.origin, vectorScale(t, axes.along));
         }
-        std::string& text = out_.text();
-        appendVectorLine(text, kOriginLabel, origin);
-        appendVectorLine(text, kNormalLabel, n);
-        appendVectorLine(text, kTextureULabel, axes.textureU);
-        appendVectorLine(text, kTextureVLabel, axes.textureV);
-        for (PolygonSplit::VertexIndex v : polygon)
-            appendVectorLine(text, kVertexLabel, positions_[static_cast<std::size_t>(v)]);
+        out_.writeT3DVectorLine(kOriginLabel, origin);
+        out_.writeT3DVectorLine(kNormalLabel, n);
+        if (axisTexts) {
+            out_.writeT3DVectorLine(kTextureULabel, axisTexts[0]);
+            out_.writeT3DVectorLine(kTextureVLabel, axisTexts[1]);
+        } else {
+            out_.writeT3DVectorLine(kTextureULabel, axes.textureU);
+            out_.writeT3DVectorLine(kTextureVLabel, axes.textureV);
+        }
+        for (PolygonSplit::VertexIndex v : polygon) {
+            const auto vertex = static_cast<std::size_t>(v);
+            out_.writeVertexLine(vertexTexts_.of(vertex, positions_[vertex]));
+        }
     }
 
     const T3DWriterContext& context_;
     const Mesh& mesh_;
     std::vector<PreparedSurface>& surfaces_;
     std::span<const Point3> positions_;
-    LineBuffer& out_;
+    TextBuffer& out_;
+    VertexTexts vertexTexts_;
     PreparedSurface defaultSurface_;
 };
 
 }  // namespace
 
 std::string formatT3DNumber(double value) {
-    std::string text;
-    appendT3DNumber(text, value);
-    return text;
+    char text[kMaxNumberText];
+    return std::string(text, writeT3DNumber(text, value));
 }
 
 void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out) {
@@ -713,8 +840,8 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
     const std::vector<Point3> positions = readPositions(context, mesh);
     const PolygonItems polygons = preparePolygons(context, mesh, positions);
 
-    LineBuffer buffer(out);
-    buffer.text().append(kBeginPolyList);
+    TextBuffer buffer(out);
+    buffer.append(kBeginPolyList);
     Writer writer(context, mesh, surfaces, positions, buffer);
     // What was written before a failure stays in the output, as far as the
     // failing polygon's header line.
@@ -731,7 +858,7 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
         }
         throw;
     }
-    buffer.text().append(kEndPolyList);
+    buffer.append(kEndPolyList);
     buffer.flush();
     out.flush();
 }
