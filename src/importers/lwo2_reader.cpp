@@ -1,5 +1,6 @@
 #include "importers/lwo2_reader.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,15 @@ struct ReaderState {
     std::int32_t tagBase = 0;
     std::int32_t tagCount = 0;
 };
+
+// How many items of at least `itemBytes` bytes each can stand in `left`
+// bytes of a chunk whose data the cursor reads: a bound to reserve for, so
+// that a bulk chunk fills its arrays without moving them, and that a length
+// larger than the file reserves no more than the file can hold.
+std::size_t itemBound(std::int32_t left, const ByteCursor& c, std::size_t itemBytes) {
+    if (left <= 0) return 0;
+    return std::min(static_cast<std::size_t>(left), c.remaining()) / itemBytes;
+}
 
 // The layer that the chunks read now belong to: the one opened last, or the
 // implicit first layer when no LAYR chunk came yet.
@@ -53,11 +63,8 @@ void readLayer(ReaderState& s, std::int32_t length, ByteCursor& c, std::size_t c
 void readPoints(ReaderState& s, std::int32_t length, ByteCursor& c) {
     const std::int32_t count = Int32::div(length, 12);
     std::vector<Point3> points;
-    if (count > 0) {
-        points.reserve(static_cast<std::size_t>(count) <= c.remaining() / 12 ? static_cast<std::size_t>(count)
-                                                                            : c.remaining() / 12);
-        for (std::int32_t i = 0; i < count; ++i) points.push_back(c.point());
-    }
+    points.reserve(itemBound(length, c, 12));
+    for (std::int32_t i = 0; i < count; ++i) points.push_back(c.point());
     headLayer(s).points = std::move(points);
 }
 
@@ -69,6 +76,10 @@ void readVertexMap(ReaderState& s, std::int32_t length, ByteCursor& c, bool disc
     map.name = std::move(name.name);
     const std::int32_t valueBytes = Int32::mul(4, map.dimension);
     std::int32_t left = Int32::sub(length, Int32::add(6, name.bytesUsed));
+    const std::size_t entries = itemBound(left, c, (discontinuous ? 4 : 2) + 4 * static_cast<std::size_t>(map.dimension));
+    map.pointIndices.reserve(entries);
+    if (discontinuous) map.polygonIndices.reserve(entries);
+    map.values.reserve(entries * static_cast<std::size_t>(map.dimension));
     while (left > 0) {
         GetCs::VXIndex point = c.vx();
         std::int32_t used = point.bytesUsed;
@@ -107,6 +118,8 @@ void readPolygons(ReaderState& s, std::int32_t length, ByteCursor& c) {
     LWO2::PolygonChunk chunk;
     chunk.typeTag = c.id();
     std::int32_t left = Int32::sub(length, 4);
+    chunk.indices.reserve(itemBound(left, c, 2));
+    chunk.starts.reserve(itemBound(left, c, 2) + 1);
     while (left > 0) {
         const std::int32_t n = c.u16() & 0x3FF;  // the top 6 bits are flags
         const std::int32_t used = readPolygonIndices(n, c, chunk.indices);
@@ -128,6 +141,8 @@ void readPolygonTags(ReaderState& s, std::int32_t length, ByteCursor& c) {
     LWO2::PolygonTags tags;
     tags.typeTag = c.id();
     std::int32_t left = Int32::sub(length, 4);
+    tags.polygons.reserve(itemBound(left, c, 4));
+    tags.tags.reserve(itemBound(left, c, 4));
     while (left > 0) {
         GetCs::VXIndex polygon = c.vx();
         const std::int32_t tag = c.u16();

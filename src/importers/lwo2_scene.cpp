@@ -121,6 +121,51 @@ void putSt(StArray& sts, std::size_t k, const St& st) {
     sts[k] = st;
 }
 
+// The coordinates of every point of a layer. Most layers have a map or two
+// naming most of their points: those are held flat, `sets` entries per point.
+// A layer with many maps that each name few points is held point by point,
+// so that its storage grows with what the maps hold, not with points x maps.
+class VertexStTable {
+public:
+    void reset(std::size_t points, std::size_t sets, std::size_t entries) {
+        sets_ = sets;
+        dense_ = sets > 0 && points * sets <= 4 * (entries + points);
+        if (dense_) {
+            flat_.assign(points * sets, St{});
+            length_.assign(points, 0);
+        } else if (sets > 0) {
+            sparse_.assign(points, StArray());
+        }
+    }
+    std::size_t points() const { return dense_ ? length_.size() : sparse_.size(); }
+    void put(std::size_t p, std::size_t k, const St& st) {
+        if (!dense_) return putSt(sparse_[p], k, st);
+        flat_[p * sets_ + k] = st;
+        length_[p] = std::max(length_[p], static_cast<std::uint32_t>(k + 1));
+    }
+    // The point's entries, in a new array.
+    StArray of(std::size_t p) const {
+        if (!dense_) return sparse_[p];
+        const St* first = flat_.data() + p * sets_;
+        return StArray(first, first + length_[p]);
+    }
+    template <class F>
+    void visit(std::size_t p, F&& f) const {
+        if (!dense_) {
+            const StArray& a = sparse_[p];
+            return f(a.data(), a.size());
+        }
+        f(flat_.data() + p * sets_, static_cast<std::size_t>(length_[p]));
+    }
+
+private:
+    std::size_t sets_ = 0;
+    bool dense_ = false;
+    std::vector<St> flat_;
+    std::vector<std::uint32_t> length_;
+    std::vector<StArray> sparse_;
+};
+
 // One layer on its way into the scene. A corner that a VMAD named has a slot
 // in cornerSts; the other corners share the coordinates of their vertex.
 struct LayerScene {
@@ -129,7 +174,7 @@ struct LayerScene {
 
     std::int32_t sets = 0;  // non-empty TXUV maps
     TernaryStringMap<std::int32_t> txuvNames;
-    std::vector<StArray> vertexSts;  // per point, when the layer has sets
+    VertexStTable vertexSts;  // when the layer has sets
 
     const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
     std::vector<std::int32_t> faceTag;          // per face: a tag name id, or -1
@@ -217,10 +262,11 @@ void convertSurfaces(LayerScene& ls, ReportCells& cells) {
 void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
     const LWO2::Layer& layer = *ls.layer;
     std::int32_t sets = 0;
+    std::size_t entries = 0;
     for (const LWO2::VertexMap& map : layer.vmaps)
-        if (map.typeTag == "TXUV" && map.entries() > 0) ++sets;
+        if (map.typeTag == "TXUV" && map.entries() > 0) ++sets, entries += map.entries();
     ls.sets = sets;
-    if (sets > 0) ls.vertexSts.assign(ls.points.size(), StArray());
+    ls.vertexSts.reset(ls.points.size(), static_cast<std::size_t>(sets), entries);
     std::int32_t k = -1;
     for (const LWO2::VertexMap& map : layer.vmaps) {
         if (map.typeTag != "TXUV") continue;
@@ -230,8 +276,8 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
         for (std::size_t e = 0; e < map.entries(); ++e) {
             const std::int32_t p = map.pointIndices[e];
             if (p < 0 || static_cast<std::size_t>(p) >= ls.points.size()) throw Subscript();
-            putSt(ls.vertexSts[static_cast<std::size_t>(p)], static_cast<std::size_t>(k),
-                  {map.values[2 * e], map.values[2 * e + 1]});
+            ls.vertexSts.put(static_cast<std::size_t>(p), static_cast<std::size_t>(k),
+                             {map.values[2 * e], map.values[2 * e + 1]});
         }
         ls.txuvNames = ls.txuvNames.insert(map.name, k);
     }
@@ -290,8 +336,8 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
                 if (slot < 0) {
                     // A corner starts from the coordinates of its vertex.
                     slot = Int32::fromInt64(static_cast<std::int64_t>(ls.cornerSts.size()));
-                    const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.vertexSts.size();
-                    ls.cornerSts.push_back(known ? ls.vertexSts[static_cast<std::size_t>(point)] : StArray());
+                    const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.vertexSts.points();
+                    ls.cornerSts.push_back(known ? ls.vertexSts.of(static_cast<std::size_t>(point)) : StArray());
                 }
                 putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(set), st);
             }
@@ -299,11 +345,12 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
     }
 }
 
-LayerScene convertLayer(const LWO2::Layer& layer, ReportCells& cells) {
+// Takes the layer's points over.
+LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells) {
     LayerScene ls;
     ls.layer = &layer;
     convertSurfaces(ls, cells);
-    if (layer.points) ls.points = *layer.points;
+    if (layer.points) ls.points = std::move(*layer.points);
     addTXUVFieldF(ls, cells);
     selectFaces(ls, cells);
     tagFaces(ls);
@@ -427,12 +474,13 @@ MeklValue stRecord(const St& st) {
     return MeklValue::RECORD(b.finish());
 }
 
-MeklValue stsArray(const StArray& sts) {
-    if (sts.empty()) return MeklValue::ARRAY(MeklSeq());
-    MeklSeqBuilder b(sts.size());
-    for (const St& st : sts) b.add(stRecord(st));
+MeklValue stsArray(const St* sts, std::size_t count) {
+    if (count == 0) return MeklValue::ARRAY(MeklSeq());
+    MeklSeqBuilder b(count);
+    for (std::size_t k = 0; k < count; ++k) b.add(stRecord(sts[k]));
     return MeklValue::ARRAY(b.finish());
 }
+MeklValue stsArray(const StArray& sts) { return stsArray(sts.data(), sts.size()); }
 
 MeklValue vertexRecord(const Point3& p, const MeklValue* sts) {
     const Names& n = names();
@@ -508,7 +556,7 @@ MeklValue imageRecord(const LWO2::ClipRecord& clip) {
 
 }  // namespace
 
-MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
+MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
     const Names& n = names();
     const std::size_t layerCount = file.layers.size();
 
@@ -590,8 +638,10 @@ MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells) {
             if (ls.sets == 0) {
                 vertices.add(vertexRecord(ls.points[p], nullptr));
             } else {
-                const MeklValue sts = stsArray(ls.vertexSts[p]);
-                vertices.add(vertexRecord(ls.points[p], &sts));
+                ls.vertexSts.visit(p, [&](const St* sts, std::size_t count) {
+                    const MeklValue array = stsArray(sts, count);
+                    vertices.add(vertexRecord(ls.points[p], &array));
+                });
             }
         }
     }

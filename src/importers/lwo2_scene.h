@@ -44,6 +44,7 @@
 
 namespace mekalo::LWO2ToMeklScene {
 
-MeklValue lwo2ToScene(const LWO2::LWO2File& file, ReportCells& cells);
+// Takes the file over (its point arrays move into the scene's vertices).
+MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells);
 
 }  // namespace mekalo::LWO2ToMeklScene
