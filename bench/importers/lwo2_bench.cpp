@@ -3,6 +3,11 @@
 // 1,000,000 triangles on two surfaces (about 31 MB). Each iteration reads
 // the file from memory into the finished scene and releases it untimed.
 //
+// BM_LWO2FirstImport runs first and once: the first import of a process,
+// whose allocations all take fresh pages from the system. The others repeat
+// and measure the steady state, where the heap of the released scene serves
+// the next one.
+//
 // Counters: bytes_per_second of LWO2 input; "scene_MB" the heap that the
 // finished scene holds (malloc's accounting, its chunk overhead included);
 // "maxrss_MB" the process's peak resident size so far (run one benchmark per
@@ -134,17 +139,22 @@ void runImport(benchmark::State& state, const std::string& file) {
     state.counters["maxrss_MB"] = maxRssMB();
 }
 
+const std::string& millionTrianglesFile() {
+    static const std::string file = millionTriangles();
+    return file;
+}
+
+void BM_LWO2FirstImport(benchmark::State& state) { runImport(state, millionTrianglesFile()); }
+BENCHMARK(BM_LWO2FirstImport)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_LWO2LargestFixture(benchmark::State& state) {
     static const std::string file = largestFixture();
     runImport(state, file);
 }
 BENCHMARK(BM_LWO2LargestFixture)->Unit(benchmark::kMillisecond);
 
-void BM_LWO2MillionTriangles(benchmark::State& state) {
-    static const std::string file = millionTriangles();
-    runImport(state, file);
-}
-BENCHMARK(BM_LWO2MillionTriangles)->Unit(benchmark::kMillisecond);
+void BM_LWO2MillionTriangles(benchmark::State& state) { runImport(state, millionTrianglesFile()); }
+BENCHMARK(BM_LWO2MillionTriangles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 }  // namespace mekalo

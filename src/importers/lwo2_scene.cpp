@@ -432,7 +432,10 @@ Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
                 if (findTop(top, *f) != i) parent = *f;
         }
         if (!parent) {
-            reportMessage(kSeverityWarning, cells.lineTarget, missingParentLayerWarning(layer.number, layer.parent));
+            // Writers that store the parent as a signed number give a root
+            // layer the parent 0xFFFF (-1): that names no layer on purpose.
+            if (layer.parent != 0xFFFF)
+                reportMessage(kSeverityWarning, cells.lineTarget, missingParentLayerWarning(layer.number, layer.parent));
             roots.push_back(i);
             continue;
         }

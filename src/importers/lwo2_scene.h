@@ -17,7 +17,9 @@
 // Then the hierarchy: a layer hangs below the layer its "parent" number
 // names, and is moved by minus its own pivot and those of its ancestors; a
 // layer whose parent does not exist is reported and taken as a top-level
-// layer. The layers, flattened in file order (each parent before its
+// layer (the parent 0xFFFF, -1 as some writers store it, silently). A parent
+// is the layer of that number nearest before the child in the file, else the
+// nearest after it, never one that hangs below the child itself. The layers, flattened in file order (each parent before its
 // children), are joined with the last one first; face surface names and
 // texture clip numbers are resolved over the joined lists.
 //

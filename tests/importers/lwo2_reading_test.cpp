@@ -275,6 +275,14 @@ TEST(LWO2Reading, ALayerWhoseParentDoesNotExistIsATopLevelLayer) {
               "The layer is read as a top-level layer.\n\n");
 }
 
+TEST(LWO2Reading, AParentOfFFFFIsNoParent) {
+    Lwo2Reading r;
+    std::string file = form({layr(0, {1, 0, 0}, "A", 0xFFFF), pnts({{1, 0, 0}}), layr(1, {0, 1, 0}, "B", 0xFFFF),
+                             pnts({{0, 1, 0}})});
+    EXPECT_EQ(points(r.read(file)), "(0 0 0)(0 0 0)");
+    EXPECT_EQ(r.lines.text(), "");
+}
+
 // Layers that name each other as parents: neither can hang below the other
 // without losing both, so the one placed last stands at the top.
 TEST(LWO2Reading, LayersNamingEachOtherAsParentsAreKept) {
