@@ -82,7 +82,8 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
                                             const std::vector<MeklValue>& steps) {
     const Names& n = names();
     try {
-        const MeklField* meshField = onlyField(scene.asRecord(), n.mesh);
+        const MeklFields sceneFields = scene.asRecord();
+        const MeklField* meshField = onlyField(sceneFields, n.mesh);
         if (!meshField || !meshField->value().isRecord()) return std::nullopt;
         const MeklFields mesh = meshField->value().asRecord();
         const MeklField* verticesField = onlyField(mesh, n.vertices);
@@ -147,7 +148,6 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
         MeklFieldsBuilder newMesh(mesh.size());
         for (const MeklField& f : mesh) newMesh.add(f.name() == n.vertices ? MeklField(n.vertices, MeklValue::LIST(newVertices)) : f);
         MeklValue meshValue = MeklValue::RECORD(newMesh.finish());
-        const MeklFields sceneFields = scene.asRecord();
         MeklFieldsBuilder newScene(sceneFields.size());
         for (const MeklField& f : sceneFields) newScene.add(f.name() == n.mesh ? MeklField(n.mesh, meshValue) : f);
         return MeklValue::RECORD(newScene.finish());
