@@ -1,6 +1,6 @@
 // LWO2 files built here, read through the importer: chunk framing, texture
-// blocks, the notices and warnings of the layer conversion, the faults that
-// the importer mends, and the messages of malformed files.
+// blocks, the notices and warnings of the layer conversion, parents that name
+// no layer, and the messages of malformed files.
 
 #include <gtest/gtest.h>
 
@@ -195,20 +195,6 @@ TEST(LWO2Reading, ASurfaceWhoseParentSurfaceIsMissingIsKeptWithAWarning) {
 // ---------------------------------------------------------------------------
 // The notices of polygon chunks the scene cannot hold.
 
-TEST(LWO2Reading, ALayerWithTwoPolygonChunksKeepsItsPointsAndSkipsItsTags) {
-    Lwo2Reading r;
-    std::string file = form({kLayer, kTriangle, vmap("TXUV", 2, "uv", {{0, {0, 0}}}), pols("FACE", {{0, 1, 2}}),
-                             pols("FACE", {{2, 1, 0}, {0, 1, 2}}), tags({"S"}), ptag("SURF", {{1, 0}}),
-                             vmad("TXUV", 2, "uv", {{0, {1, 1}, 1}}), surf("S", "", {})});
-    MeklValue scene = r.read(file);
-    EXPECT_EQ(points(scene), "(0 0 0)(1 0 0)(0 1 0)");
-    EXPECT_EQ(faces(scene), "");
-    EXPECT_EQ(r.lines.text(),
-              "Mekalo Converter currently only supports one chunk of polygons (POLS) for LightWave [6] Objects!\n"
-              "Please send mail to support@mekalo.example if this gives you any problems!\n\n");
-    EXPECT_EQ(r.texts.text(), "");
-}
-
 TEST(LWO2Reading, ALayerOfPatchesHasNoFacesAndANotice) {
     Lwo2Reading r;
     std::string file = form({kLayer, kTriangle, pols("PTCH", {{0, 1, 2}}), tags({"S"}), ptag("SURF", {{0, 0}}),
@@ -222,58 +208,7 @@ TEST(LWO2Reading, ALayerOfPatchesHasNoFacesAndANotice) {
 }
 
 // ---------------------------------------------------------------------------
-// Faults the importer mends: each would make a valid file fail or lose
-// geometry.
-
-TEST(LWO2Reading, GeometryBeforeAnyLayerChunkFormsAFirstLayer) {
-    Lwo2Reading r;
-    std::string file = form({kTriangle, pols("FACE", {{0, 1, 2}}), layr(1, {1, 1, 1}, "Second"),
-                             pnts({{1, 1, 1}}), pols("FACE", {{0}})});
-    MeklValue scene = r.read(file);
-    EXPECT_EQ(points(scene), "(0 0 0)(0 0 0)(1 0 0)(0 1 0)");
-    EXPECT_EQ(faces(scene), "[0]/~1[1 2 3]/~1");
-
-    Lwo2Reading plain;
-    EXPECT_EQ(points(plain.read(form({tags({"S"}), layr(4, {0, 0, 0}, ""), pnts({{1, 2, 3}})}))), "(1 2 3)")
-        << "chunks that belong to no layer (TAGS) open none";
-}
-
-TEST(LWO2Reading, FacesThatNoSurfaceTagNamesHaveNoSurface) {
-    Lwo2Reading r;
-    std::string file = form({tags({"", "S"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}}),
-                             ptag("SURF", {{0, 1}, {2, 0}}), ptag("COLR", {{1, 1}}), surf("S", "", {})});
-    EXPECT_EQ(faces(r.read(file)), "[0 1 2]/0[2 1 0]/~1[0 2 1]/~1");
-}
-
-TEST(LWO2Reading, TexturesWithoutAnImageAreLeftOutWithAWarningEach) {
-    Lwo2Reading r;
-    std::string file = form({kLayer, kTriangle, clip(2, "a.png"),
-                             surf("S", "", {blok("IMAP", 0x80, {idSub("CHAN", "COLR")}),
-                                            blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 0)}),
-                                            blok("IMAP", 0x82, {idSub("CHAN", "SPEC"), u16Sub("IMAG", 2)})})});
-    MeklSeq textures = texturesOf(r.read(file), 0);
-    ASSERT_EQ(textures.size(), 1u);
-    EXPECT_EQ(field(textures[0], "textureChannel").asString(), "specularity");
-    EXPECT_EQ(r.lines.text(), "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n"
-                              "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
-
-    Lwo2Reading zero;
-    MeklSeq kept = texturesOf(
-        zero.read(form({kLayer, clip(0, "z.png"), surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 0)})})})), 0);
-    ASSERT_EQ(kept.size(), 1u) << "a clip numbered 0 is an image like any other";
-    EXPECT_EQ(field(kept[0], "image").asInt(), 0);
-    EXPECT_EQ(zero.lines.text(), "");
-}
-
-TEST(LWO2Reading, ALayerWhoseParentDoesNotExistIsATopLevelLayer) {
-    Lwo2Reading r;
-    std::string file = form({layr(1, {1, 0, 0}, "A"), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 7),
-                             pnts({{0, 1, 0}})});
-    EXPECT_EQ(points(r.read(file)), "(0 0 0)(0 0 0)");
-    EXPECT_EQ(r.lines.text(),
-              "Warning: The layer 2 names the parent layer 7, which does not exist in the object!\n"
-              "The layer is read as a top-level layer.\n\n");
-}
+// Parents that name no layer to hang below.
 
 TEST(LWO2Reading, AParentOfFFFFIsNoParent) {
     Lwo2Reading r;

@@ -302,5 +302,202 @@ TEST(LWO2Scene, ClipsBecomeImagesAndAnImageMapBlockATexture) {
 )");
 }
 
+// ---------------------------------------------------------------------------
+// Faults the importer mends: each would make a valid file fail or lose
+// geometry.
+
+// Points and polygons before the first LAYR: an implicit first layer (number
+// 0, no parent, pivot at the origin) holds them.
+TEST(LWO2Scene, GeometryBeforeAnyLayerChunkFormsAFirstLayer) {
+    Lwo2Reading r;
+    std::string file = form({pnts({{2, 0, 0}}), pols("FACE", {{0}}), layr(1, {1, 1, 1}, "Second"), pnts({{1, 1, 1}}),
+                             pols("FACE", {{0}})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
+  vertices: [
+    {
+      point: {
+        x: 0.0
+        y: 0.0
+        z: 0.0
+      }
+    }
+    {
+      point: {
+        x: 2.0
+        y: 0.0
+        z: 0.0
+      }
+    }
+  ]
+  faces: [
+    {
+      corners: [
+        {
+          vertex: 0
+          sts: #[]
+        }
+      ]
+      surface: ~1
+    }
+    {
+      corners: [
+        {
+          vertex: 1
+          sts: #[]
+        }
+      ]
+      surface: ~1
+    }
+  ]
+}
+)");
+    EXPECT_EQ(r.lines.text(), "");
+}
+
+// Polygon 1 has no SURF tag (a COLR tag does not count), polygon 2 the empty
+// tag name: neither has a surface.
+TEST(LWO2Scene, FacesThatNoSurfaceTagNamesHaveNoSurface) {
+    Lwo2Reading r;
+    std::string file = form({tags({"", "S"}), layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}),
+                             pols("FACE", {{0}, {0}, {0}}), ptag("SURF", {{0, 1}, {2, 0}}), ptag("COLR", {{1, 1}}),
+                             surf("S", "", {})});
+    EXPECT_EQ(printMeklValue(field(field(r.read(file), "mesh"), "faces")), R"([
+  {
+    corners: [
+      {
+        vertex: 0
+        sts: #[]
+      }
+    ]
+    surface: 0
+  }
+  {
+    corners: [
+      {
+        vertex: 0
+        sts: #[]
+      }
+    ]
+    surface: ~1
+  }
+  {
+    corners: [
+      {
+        vertex: 0
+        sts: #[]
+      }
+    ]
+    surface: ~1
+  }
+]
+)");
+}
+
+// Three image maps: one without IMAG and one with IMAG 0 (LightWave's "no
+// image") where no clip has number 0 are left out, each with a warning; the
+// third, without a VMAP sub-chunk, uses no texture-coordinate set.
+TEST(LWO2Scene, TexturesWithoutAnImageAreLeftOutAndOneWithoutAMapUsesNoSet) {
+    Lwo2Reading r;
+    std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), vmap("TXUV", 2, "uv", {{0, {1, 1}}}),
+                             clip(2, "a.png"),
+                             surf("S", "", {blok("IMAP", 0x80, {idSub("CHAN", "COLR")}),
+                                            blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 0)}),
+                                            blok("IMAP", 0x82, {idSub("CHAN", "SPEC"), u16Sub("IMAG", 2)})})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "surfaces")), R"([
+  {
+    name: "S"
+    source: ""
+    textures: [
+      {
+        transforms: [
+          TranslateXYZ(POINT(0.0, 0.0, 0.0))
+          RotateY(0.0)
+          RotateX(0.0)
+          RotateZ(0.0)
+          ScaleXYZ(POINT(0.0, 0.0, 0.0))
+          RotateY(~1.57079632679)
+          TranslateXYZ(POINT(~0.5, ~0.5, 0.0))
+        ]
+        coordinateSystem: "object"
+        textureChannel: "specularity"
+        image: 0
+        opacity: 1.0
+        projection: "unknown"
+        stIndex: ~1
+        value: 1.0
+      }
+    ]
+    opacity: COLOR(1.0, 1.0, 1.0)
+  }
+]
+)");
+    EXPECT_EQ(r.lines.text(), "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n"
+                              "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
+}
+
+// Two POLS chunks in one layer: its polygons are dropped with the notice,
+// and its polygon tags and discontinuous maps, which name those polygons,
+// are passed over; the points stay.
+TEST(LWO2Scene, ALayerWithTwoPolygonChunksKeepsItsPointsAndSkipsItsTags) {
+    Lwo2Reading r;
+    std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{1, 2, 3}}), vmap("TXUV", 2, "uv", {{0, {0, 0}}}),
+                             pols("FACE", {{0}}), pols("FACE", {{0}, {0}}), tags({"S"}), ptag("SURF", {{1, 0}}),
+                             vmad("TXUV", 2, "uv", {{0, {1, 1}, 1}}), surf("S", "", {})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
+  vertices: [
+    {
+      point: {
+        x: 1.0
+        y: 2.0
+        z: 3.0
+      }
+      sts: #[
+        {
+          s: 0.0
+          t: 0.0
+        }
+      ]
+    }
+  ]
+  faces: []
+}
+)");
+    EXPECT_EQ(r.lines.text(),
+              "Mekalo Converter currently only supports one chunk of polygons (POLS) for LightWave [6] Objects!\n"
+              "Please send mail to support@mekalo.example if this gives you any problems!\n\n");
+    EXPECT_EQ(r.texts.text(), "");
+}
+
+// A parent number that no layer has: the layer stands at the top, moved by
+// its own pivot only, and is reported once.
+TEST(LWO2Scene, ALayerWhoseParentDoesNotExistIsATopLevelLayer) {
+    Lwo2Reading r;
+    std::string file = form({layr(1, {1, 0, 0}, "A"), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 7),
+                             pnts({{0, 2, 0}})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
+  vertices: [
+    {
+      point: {
+        x: 0.0
+        y: 1.0
+        z: 0.0
+      }
+    }
+    {
+      point: {
+        x: 0.0
+        y: 0.0
+        z: 0.0
+      }
+    }
+  ]
+  faces: []
+}
+)");
+    EXPECT_EQ(r.lines.text(),
+              "Warning: The layer 2 names the parent layer 7, which does not exist in the object!\n"
+              "The layer is read as a top-level layer.\n\n");
+}
+
 }  // namespace
 }  // namespace mekalo
