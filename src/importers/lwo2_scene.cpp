@@ -360,10 +360,9 @@ LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells) {
 
 // The set number of every texture. A block names its vertex map; the map is
 // looked up among the sets of the layer under which the surface was read,
-// and, since LightWave files put every surface after the last layer while
-// the maps stay with the layer whose points they cover, among the other
-// layers' sets after it (in file order). A block without a vertex map uses
-// no set.
+// then, since LightWave files put every surface after the last layer while
+// each map stays with the layer whose points it covers, among the sets of the
+// other layers in file order. A block without a vertex map uses no set.
 void setTextureSets(std::vector<LayerScene>& scenes, std::size_t i, ReportCells& cells) {
     for (Surface& surface : scenes[i].surfaces) {
         for (Texture& texture : surface.textures) {
