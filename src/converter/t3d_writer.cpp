@@ -553,7 +553,12 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, 
     PolygonItems out;
     out.items.reserve(mesh.faceSurface.size());
     out.corners.reserve(mesh.cornerVertices.size());
-    const PolygonSplit::SplitTargets targets{context.cells.bugTarget, context.cells.lineTarget};
+    // Every face is classified, so a face that no diagonal splits (a
+    // self-intersecting sliver, common in real objects) is an everyday
+    // event: its notice and vertex listing go to the warning stream with the
+    // writer's other warnings, not one dialog per line.
+    TargetCell splitNotices(target::ToStream{&context.warnings});
+    const PolygonSplit::SplitTargets targets{context.cells.bugTarget, splitNotices};
     for (std::size_t f = 0; f < mesh.faceSurface.size(); ++f) {
         const std::int32_t surface = mesh.faceSurface[f];
         const std::span<const PolygonSplit::VertexIndex> face(mesh.cornerVertices.data() + mesh.faceStart[f],

@@ -9,9 +9,10 @@
 // translate creates (or empties) the output file first and then writes it
 // front to back; any failure raises and leaves what was written so far, and
 // the file is closed on every path. Problems that do not stop the file are
-// written to `warnings` (flushed at once), except the reports of polygons that
-// cannot be written ("Degenerate convex polygon found!\n" and the splitting
-// notices), which go to cells.lineTarget.
+// written to `warnings` (flushed at once), the notices of faces that cannot
+// be split into convex pieces included; only a face of two corners, which is
+// dropped, is reported to cells.lineTarget ("Degenerate convex polygon
+// found!\n").
 
 #include <string>
 #include <string_view>
@@ -24,8 +25,8 @@
 namespace mekalo::ExportUnrealT3D {
 
 struct T3DWriterContext {
-    // lineTarget: polygons that are dropped or cannot be split; errorTarget:
-    // the scene checks and the index failures; bugTarget: field access.
+    // lineTarget: faces that are dropped; errorTarget: the scene checks and
+    // the index failures; bugTarget: field access.
     ReportCells& cells;
     const FieldAccess& access;
     // Warnings that leave the file going: the program's standard output.

@@ -281,6 +281,46 @@ TEST(T3DWriter, ConcaveFaceIsSplitIntoConvexPieces) {
     EXPECT_EQ(polygons[2].link, 2);
 }
 
+TEST(T3DWriter, FaceThatNoDiagonalSplitsIsWrittenWholeWithANoticeOnTheWarningStream) {
+    // A self-intersecting sliver as real objects have them: concave, and no
+    // diagonal lies inside it.
+    Harness h;
+    std::vector<MeklValue> vertices = {vertex(87.7474594116, 84.6088886261, -21.8955922127),
+                                       vertex(88.7623596191, 84.7878813744, -21.8955922127),
+                                       vertex(90.9526205063, 85.8240413666, -21.8955922127),
+                                       vertex(91.0171175003, 85.835416317, -21.8955922127)};
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(vertices, {face(-1, {0, 1, 2, 3})})));
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0].vertices.size(), 4u);
+    EXPECT_EQ(h.warnings.text().rfind("Possible bug: Could not split concave polygon!\n"
+                                      "Try to remove polygons with more than 16 vertices in your object.\n"
+                                      "As a debugging reference, here are the vertex coordinates:\n"
+                                      "{x = 87.7474594116, y = 84.6088886261, z = ~21.8955922127}, ",
+                                      0),
+              0u)
+        << h.warnings.text();
+    EXPECT_EQ(h.reports.text(), "");
+}
+
+TEST(T3DWriter, LargeFaceThatNoDiagonalSplitsIsCutIntoPiecesOfAtMost16Corners) {
+    // A self-intersecting face of 23 corners in which no diagonal qualifies.
+    const double xy[23][2] = {{16, 5}, {13, 14}, {5, 19}, {15, 4}, {6, 20}, {19, 15}, {0, 1},  {9, 8},
+                              {19, 1}, {9, 4},   {10, 3}, {1, 16}, {8, 6}, {15, 1},  {18, 19}, {6, 19},
+                              {2, 3},  {16, 13}, {8, 3},  {13, 10}, {0, 11}, {6, 5}, {1, 18}};
+    Harness h;
+    std::vector<MeklValue> vertices;
+    std::vector<std::int32_t> corners;
+    for (const auto& p : xy) {
+        corners.push_back(static_cast<std::int32_t>(vertices.size()));
+        vertices.push_back(vertex(p[0], p[1], 0));
+    }
+    std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(vertices, {faceOf(-1, corners)})));
+    ASSERT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(polygons[0].vertices.size(), 16u);
+    EXPECT_EQ(polygons[1].vertices.size(), 9u);
+    EXPECT_EQ(h.warnings.text().rfind("Possible bug: Could not split concave polygon!\n", 0), 0u);
+}
+
 TEST(T3DWriter, NaNCoordinateIsWrittenInTheNonFiniteForm) {
     Harness h;
     const double nan = std::numeric_limits<double>::quiet_NaN();
