@@ -281,7 +281,7 @@ void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
 
     ExportRI::ShaderNames shaderNames;
     for (std::size_t i = 0; i < bySurface.size(); ++i) {
-        ExportRI::generateSurface(scene.surfaces[i], context, shaderNames, shaderDirectory);
+        ExportRI::generateSurface(scene.surfaces[i], scene.images, context, shaderNames, shaderDirectory);
         meshes.write(bySurface[i]);
     }
 }

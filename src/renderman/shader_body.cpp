@@ -45,7 +45,27 @@ std::int32_t integerOr(const ShaderBodyContext& context, const MeklFields& field
     return replacement;
 }
 
+bool isProjectionLookedUp(const std::string& projection) { return projection == "planar" || projection == "st"; }
+
 }  // namespace
+
+std::pair<double, double> imageResolution(const ShaderBodyContext& context, std::int32_t image) {
+    constexpr double kDefault = 512.0;
+    if (image < 0 || static_cast<std::size_t>(image) >= context.images.size()) return {kDefault, kDefault};
+    const MeklValue& record = context.images[static_cast<std::size_t>(image)];
+    if (!record.isRecord()) return {kDefault, kDefault};
+    const std::optional<MeklFields> resolution = findRecordField(record.asRecord(), "resolution");
+    if (!resolution) return {kDefault, kDefault};
+    return {getRealField(context.access, *resolution, "w", kDefault),
+            getRealField(context.access, *resolution, "h", kDefault)};
+}
+
+bool isLookedUp(const ShaderBodyContext& context, const MeklFields& texture) {
+    const std::optional<MeklString> projection = findStringField(texture, "projection");
+    if (!projection || !isProjectionLookedUp(projection->str())) return false;
+    if (findIntegerField(context.access, texture, "image").value_or(-1) < 0) return false;
+    return projection->view() != "st" || findIntegerField(context.access, texture, "stIndex").value_or(-1) >= 0;
+}
 
 SLSourceDefinition planarTextureMapFunction() {
     return SLSourceDefinition::FunctionDef{
@@ -72,14 +92,18 @@ SLSourceDefinition uvTextureMapFunction() {
             slTextureCall({slVarRef("ss"), slBinOp(slFloatConst(1.0), "-", slVarRef("tt"))})}}};
 }
 
-std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms) {
-    // The placement takes the s-t plane (t turned upside down and moved back
-    // to 0..1) into the texture's coordinate system; its inverse, built from
-    // the inverted steps, takes a point back.
-    MeklSeqBuilder steps(transforms.size() + 2);
+std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms, double w,
+                                           double h) {
+    // From s-t to the texture's coordinate system: to texels, then the brush
+    // writer's texel placement (v turned about texel row 1, scaled to the
+    // unit square), then the texture's own placement. The inverse, built
+    // from the inverted steps, takes a point back.
+    MeklSeqBuilder steps(transforms.size() + 4);
     for (const MeklValue& step : transforms) steps.add(step);
+    steps.add(MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({1.0 / w, 1.0 / h, 1.0})));
     steps.add(MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({1.0, -1.0, 1.0})));
     steps.add(MeklValue::SUMVALUE("TranslateXYZ", MeklValue::POINT({0.0, -1.0, 0.0})));
+    steps.add(MeklValue::SUMVALUE("ScaleXYZ", MeklValue::POINT({w, h, 1.0})));
     const MeklCoordTransforms::TransformContext transformContext{context.access.bugTarget, context.errorTarget};
     const Matrix4x4 toPlane = MeklCoordTransforms::inverseTransformListToMatrix4x4(transformContext, steps.finish());
 
@@ -93,7 +117,8 @@ std::optional<SLSourceStatement> textureMapStatement(const ShaderBodyContext& co
                                                      std::size_t n) {
     const MeklFields fields = textureFields(context, texture);
     const std::string projection = stringOr(context, fields, "projection", "");
-    const std::string fileName = "fileTex" + intToString(integerOr(context, fields, "image", -1));
+    const std::int32_t image = integerOr(context, fields, "image", -1);
+    const std::string fileName = "fileTex" + intToString(image);
     const std::int32_t stIndex = projection == "st" ? integerOr(context, fields, "stIndex", -1) : -1;
     const std::string space = stringOr(context, fields, "coordinateSystem", "unkown");
     MeklList transforms;
@@ -102,12 +127,14 @@ std::optional<SLSourceStatement> textureMapStatement(const ShaderBodyContext& co
     } else {
         warnMissing(context, "transforms");
     }
+    if (!isLookedUp(context, fields)) return std::nullopt;
 
     const std::string variable = "colorTex" + intToString(static_cast<std::int64_t>(n));
     if (projection == "planar") {
         std::vector<SLSourceExpr> matrix;
         matrix.reserve(16);
-        for (double x : planarTextureMatrix(context, transforms)) matrix.push_back(slFloatConst(x));
+        const auto [w, h] = imageResolution(context, image);
+        for (double x : planarTextureMatrix(context, transforms, w, h)) matrix.push_back(slFloatConst(x));
         return SLSourceStatement::Assign{
             variable, slFunCall("PlanarTextureMap", {slVarRef(fileName), slVarRef("P"), slStringConst(space),
                                                      slTuple(std::move(matrix))})};
@@ -127,10 +154,10 @@ SLSourceExpr selectChannelTextures(const ShaderBodyContext& context, const MeklL
     for (const MeklValue& texture : textures) {
         const MeklFields fields = textureFields(context, texture);
         const std::string textureChannel = stringOr(context, fields, "textureChannel", "");
-        const std::string projection = stringOr(context, fields, "projection", "");
+        (void)stringOr(context, fields, "projection", "");  // warns when missing
         const double opacity = getRealField(context.access, fields, "opacity", 1.0);
         const double value = getRealField(context.access, fields, "value", 0.0);
-        if (textureChannel == channel && (projection == "planar" || projection == "st")) {
+        if (textureChannel == channel && isLookedUp(context, fields)) {
             const double weight = channel == "bump" ? (opacity * value) / 35.0 : opacity;
             e = slFunCall("mix", {e, slVarRef("colorTex" + intToString(static_cast<std::int64_t>(n))),
                                   slFloatConst(weight)});

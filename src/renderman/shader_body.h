@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "errors/report.h"
@@ -25,7 +26,20 @@ struct ShaderBodyContext {
     TargetCell& messageTarget;
     TargetCell& errorTarget;
     const FieldAccess& access;
+    MeklList images;  // the scene's images, for the pixel size of a planar texture
 };
+
+// The pixel width and height of the scene's image number `image`, from its
+// "resolution" record; 512 by 512 where the image or the record is missing,
+// as for the brush writer's default texture.
+std::pair<double, double> imageResolution(const ShaderBodyContext& context, std::int32_t image);
+
+// True when the texture can be looked up: a "planar" texture with an image,
+// or an "st" texture with an image and a texture-coordinate set. A texture
+// without an image (a negative or missing "image") or an "st" texture whose
+// map has no set ("stIndex" -1) has nothing to look up and is left out of
+// the shader, so that no name like "fileTex~1" or "s~1" is made.
+bool isLookedUp(const ShaderBodyContext& context, const MeklFields& texture);
 
 // color PlanarTextureMap(string textureName; point Pbug; string whichSpace;
 // matrix xForm): the texture at the s-t position xForm gives the point once
@@ -38,12 +52,15 @@ SLSourceDefinition uvTextureMapFunction();
 
 // The matrix a planar texture hands to PlanarTextureMap: it takes a point of
 // the texture's coordinate system to the texture's s-t plane, whose s and t
-// the map reads as x and y. The texture's placement puts the s-t plane into
-// its coordinate system (after turning t upside down, since images run
-// downwards); this is the inverse of that. The 16 numbers are listed as the
+// the map reads as x and y. s and t are the texel coordinates the brush
+// writer's planar mapping gives the point, divided by the image's width w and
+// height h, so a RIB render and a brush show the texture at the same place.
+// That mapping puts texel (u, v) at the placement's (u / w, (1 - v) / h); this
+// is its inverse followed by the division. The 16 numbers are listed as the
 // shading language reads a matrix: it multiplies row vectors, so the matrix
 // that acts on columns is listed column by column.
-std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms);
+std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms, double w,
+                                           double h);
 
 // "colorTex" + n := the texture's lookup, for a "planar" or "st" texture at
 // position n of the surface's list; none for any other projection.

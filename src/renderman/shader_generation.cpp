@@ -30,8 +30,8 @@ constexpr std::string_view kReservedNames[] = {
     "illuminate", "illuminance", "solar", "texture", "environment", "shadow", "bump",
 };
 
-ShaderBodyContext bodyContext(const ExportRIB::RIBExportContext& context) {
-    return ShaderBodyContext{context.cells.textTarget, context.cells.errorTarget, context.access};
+ShaderBodyContext bodyContext(const ExportRIB::RIBExportContext& context, const MeklList& images) {
+    return ShaderBodyContext{context.cells.textTarget, context.cells.errorTarget, context.access, images};
 }
 
 std::string textureFileName(std::int32_t image) { return "fileTex" + intToString(image); }
@@ -61,6 +61,7 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
             reportMessage(kSeverityWarning, body.messageTarget,
                           "Internal Error: Expected field image not found in texture data!\n");
         }
+        if (image < 0) continue;  // no image: nothing to look up
         const std::string name = textureFileName(image);
         if (files.contains(name)) continue;
         files = files.insert(name, true);
@@ -86,6 +87,7 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
             reportMessage(kSeverityWarning, body.messageTarget,
                           "Internal Error: Expected field stIndex not found in texture data!\n");
         }
+        if (!isLookedUp(body, fields)) continue;  // no set or no image: no coordinates to pass
         const std::string s = "s" + intToString(stIndex);
         if (coordinates.contains(s)) continue;
         coordinates = coordinates.insert(s, true);
@@ -161,6 +163,7 @@ std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& co
         if (!image)
             reportFailure(kSeverityError, context.cells.errorTarget,
                           "Internal Error: Expected texture image index not found in ExportRI.makeTextureParam!\n");
+        if (*image < 0) continue;  // no image: the shader has no parameter for it
         const std::string name = textureFileName(*image);
         if (met.contains(name)) continue;
         met = met.insert(name, true);
@@ -169,8 +172,8 @@ std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& co
     return parameters;
 }
 
-void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& context, ShaderNames& names,
-                     const std::filesystem::path& shaderDirectory) {
+void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB::RIBExportContext& context,
+                     ShaderNames& names, const std::filesystem::path& shaderDirectory) {
     TargetCell& errorTarget = context.cells.errorTarget;
     RibRoutes& routes = context.routes;
     if (!surface.isRecord())
@@ -206,7 +209,7 @@ void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& cont
     outNLF(routes);
 
     // The shader.
-    const ShaderBodyContext body = bodyContext(context);
+    const ShaderBodyContext body = bodyContext(context, images);
     SLSourceDefinition planar = planarTextureMapFunction();
     SLSourceDefinition uv = uvTextureMapFunction();
     if (!findStringField(fields, "name"))

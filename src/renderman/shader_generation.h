@@ -39,8 +39,9 @@ private:
 std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& context, const MeklList& textures);
 
 // The surface's statements in the RIB file and its shader file, named after
-// the surface, in shaderDirectory.
-void generateSurface(const MeklValue& surface, ExportRIB::RIBExportContext& context, ShaderNames& names,
-                     const std::filesystem::path& shaderDirectory);
+// the surface, in shaderDirectory. `images` are the scene's images, whose
+// pixel sizes place the planar textures.
+void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB::RIBExportContext& context,
+                     ShaderNames& names, const std::filesystem::path& shaderDirectory);
 
 }  // namespace mekalo::ExportRI

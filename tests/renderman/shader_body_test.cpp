@@ -18,7 +18,7 @@ struct Body {
     StringOutput out;
     ReportCells cells{out};
     FieldAccess access{cells};
-    ExportRI::ShaderBodyContext context{cells.textTarget, cells.errorTarget, access};
+    ExportRI::ShaderBodyContext context{cells.textTarget, cells.errorTarget, access, {}};
     Body() {
         cells.errorTarget.set(target::RaiseError{});
         cells.bugTarget.set(target::RaiseBug{});
@@ -76,11 +76,9 @@ void expectClose(double a, double b, const char* what) {
 
 }  // namespace
 
-// For any placement and any object point, the shader's s and t are those of
-// the brush writer's mapping. That mapping turns v about texel row 1, so for
-// a texture of height h its t lies (h - 1) / h below the shader's: one texel
-// less than a whole period, which a repeating texture shows as a shift of one
-// texel row. At one texel per unit both agree exactly.
+// For any placement, image size and object point, the shader's s and t are
+// those of the brush writer's mapping: its texel coordinates divided by the
+// image's width and height.
 TEST(ShaderBody, PlanarMatrixAgreesWithTheBrushMapping) {
     Body b;
     std::mt19937 rng(20240611);
@@ -88,18 +86,33 @@ TEST(ShaderBody, PlanarMatrixAgreesWithTheBrushMapping) {
     const std::pair<double, double> resolutions[] = {{1.0, 1.0}, {256.0, 128.0}, {512.0, 512.0}, {64.0, 1024.0}};
     for (int trial = 0; trial < 200; ++trial) {
         const std::vector<MeklValue> placement = randomPlacement(rng);
-        const std::array<double, 16> m = ExportRI::planarTextureMatrix(b.context, MeklSeq(placement));
-        for (int k = 0; k < 5; ++k) {
-            const Point3 p{coordinate(rng), coordinate(rng), coordinate(rng)};
-            const auto [s, t] = shaderST(m, p);
-            for (auto [w, h] : resolutions) {
+        for (auto [w, h] : resolutions) {
+            const std::array<double, 16> m = ExportRI::planarTextureMatrix(b.context, MeklSeq(placement), w, h);
+            for (int k = 0; k < 5; ++k) {
+                const Point3 p{coordinate(rng), coordinate(rng), coordinate(rng)};
+                const auto [s, t] = shaderST(m, p);
                 const auto [bs, bt] = brushST(b, placement, w, h, p);
                 expectClose(s, bs, "s");
-                expectClose(t, bt + (h - 1.0) / h, "t");
+                expectClose(t, bt, "t");
             }
         }
     }
     EXPECT_EQ(b.out.text(), "");
+}
+
+// The pixel size of a planar texture comes from its image's "resolution"
+// record; an image without one, or a texture index past the list, takes the
+// brush writer's default of 512 by 512.
+TEST(ShaderBody, ImageResolutionComesFromTheImageRecord) {
+    Body b;
+    const MeklValue withResolution = MeklValue::RECORD(
+        {{"resolution", MeklValue::RECORD({{"w", MeklValue::REAL(64.0)}, {"h", MeklValue::REAL(32.0)}})}});
+    const MeklValue without = MeklValue::RECORD({});
+    b.context.images = MeklSeq({withResolution, without});
+    EXPECT_EQ(ExportRI::imageResolution(b.context, 0), std::make_pair(64.0, 32.0));
+    EXPECT_EQ(ExportRI::imageResolution(b.context, 1), std::make_pair(512.0, 512.0));
+    EXPECT_EQ(ExportRI::imageResolution(b.context, 2), std::make_pair(512.0, 512.0));
+    EXPECT_EQ(ExportRI::imageResolution(b.context, -1), std::make_pair(512.0, 512.0));
 }
 
 // The corners of the placed texture: its s-t square stands where the
@@ -108,9 +121,11 @@ TEST(ShaderBody, PlanarMatrixOfAPlacedTexture) {
     Body b;
     // Centre (10, 0, 0), size (4, 2, 1), no rotation: the centring move acts
     // on y and z only, so the texture covers x in 10..14 and y in -1..1.
+    // An image of one texel: texel coordinates are s and t themselves.
     const std::array<double, 16> m = ExportRI::planarTextureMatrix(
-        b.context, MeklSeq({step("TranslateXYZ", 10, 0, 0), step("ScaleXYZ", 4, 2, 1),
-                            step("TranslateXYZ", 0.0, -0.5, -0.5)}));
+        b.context,
+        MeklSeq({step("TranslateXYZ", 10, 0, 0), step("ScaleXYZ", 4, 2, 1), step("TranslateXYZ", 0.0, -0.5, -0.5)}),
+        1.0, 1.0);
     const std::pair<Point3, std::pair<double, double>> corners[] = {
         {{10, 1, 0}, {0.0, 0.0}},  // top left: the image's first pixel
         {{14, 1, 7}, {1.0, 0.0}},  // z plays no part

@@ -92,9 +92,9 @@ TEST(ShaderGeneration, WoodShader) {
                   "  color colorTex1;\n"
                   "\n"
                   "  colorTex0 = ((PlanarTextureMap(fileTex0, P, \"object\", (0.5, 0.0, 0.0, 0.0, 0.0, -0.25, 0.0, "
-                  "0.0, 0.0, 0.0, 1, 0.0, -0.5, 1, -2.5, 1))));\n"
+                  "0.0, 0.0, 0.0, 1, 0.0, -0.5, 0.001953125, -2.5, 1))));\n"
                   "  colorTex1 = ((PlanarTextureMap(fileTex1, P, \"object\", (1, 0.0, 0.0, 0.0, 0.0, -1, 0.0, 0.0, "
-                  "0.0, 0.0, 1, 0.0, 0.0, 1, 0.0, 1))));\n" +
+                  "0.0, 0.0, 1, 0.0, 0.0, 0.001953125, 0.0, 1))));\n" +
                   lighting("((mix(color (0.0, 0.0, 0.0), colorTex1, 0.0285714285714)))", kNoSpec,
                            "(mix(Cs, colorTex0, 1))") +
                   "}\n"
@@ -179,25 +179,40 @@ TEST(ShaderGeneration, MissingTextureFieldsAreWarnedAndReplaced) {
                                                 {"opacity", real(1.0)}});
     const std::string text = shaderOf(h, surface("s", {planar}), "s");
     EXPECT_NE(text.find("  colorTex0 = ((PlanarTextureMap(fileTex0, P, \"unkown\", (1, 0.0, 0.0, 0.0, 0.0, -1, "
-                        "0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 1, 0.0, 1))));\n"),
+                        "0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 0.001953125, 0.0, 1))));\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(h.messages.text(),
               "Internal Error: Expected field coordinateSystem not found in texture data!\n"
               "Internal Error: Expected field transforms not found in texture data!\n");
 
-    // No channel: reported once for each of the three channel walks; an st
-    // texture without its set is named s~1 and t~1.
+    // No channel: reported once for each of the three channel walks. An st
+    // texture without its set has no coordinates to read: it is left out of
+    // the shader, and no parameter named s~1 or t~1 is made.
     Harness h2;
     const MeklValue st = MeklValue::RECORD({{"image", MeklValue::INT(1)},
                                             {"projection", MeklValue::STRING("st")},
                                             {"coordinateSystem", MeklValue::STRING("object")},
                                             {"transforms", list({})}});
     const std::string text2 = shaderOf(h2, surface("s", {st}), "s");
-    EXPECT_NE(text2.find("  colorTex0 = ((UVTextureMap(fileTex1, s~1, t~1)));\n"), std::string::npos) << text2;
+    EXPECT_EQ(text2.find("UVTextureMap(fileTex1"), std::string::npos) << text2;
+    EXPECT_EQ(text2.find('~'), std::string::npos) << text2;
     const std::string noChannel = "Internal Error: Expected field textureChannel not found in texture data!\n";
     const std::string noSet = "Internal Error: Expected field stIndex not found in texture data!\n";
     EXPECT_EQ(h2.messages.text(), noSet + noSet + noChannel + noChannel + noChannel);
+
+    // A texture without an image has nothing to look up: no fileTex~1, in the
+    // shader or in the Surface statement.
+    Harness h3;
+    const MeklValue noImage = MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
+                                                 {"image", MeklValue::INT(-1)},
+                                                 {"projection", MeklValue::STRING("planar")},
+                                                 {"coordinateSystem", MeklValue::STRING("object")},
+                                                 {"transforms", list({})}});
+    const std::string text3 = shaderOf(h3, surface("s", {noImage}), "s");
+    EXPECT_EQ(text3.find('~'), std::string::npos) << text3;
+    EXPECT_EQ(text3.find("PlanarTextureMap(fileTex"), std::string::npos) << text3;
+    EXPECT_EQ(test::readFileBytes(h3.ribPath()).find('~'), std::string::npos);
 }
 
 TEST(ShaderGeneration, SafeShaderNames) {
