@@ -3,16 +3,11 @@
 #include <bit>
 #include <limits>
 
+#include "errors/overloaded.h"
+
 namespace mekalo {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 constexpr std::int64_t kMaxUInt32 = 0xFFFFFFFF;
 

@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "errors/overloaded.h"
+
 namespace mekalo {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 void writeLine(TextOutput* out, std::string_view m) {
     // One write of the message and its line end, then one flush.

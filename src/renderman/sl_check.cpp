@@ -5,19 +5,13 @@
 #include <utility>
 
 #include "errors/exceptions.h"
+#include "errors/overloaded.h"
 
 namespace mekalo {
 
 using enum SLType;
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // Checker messages are notes about the generated shader, never failures.
 constexpr Severity kCheckSeverity = 0.0;

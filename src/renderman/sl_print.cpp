@@ -1,17 +1,11 @@
 #include "renderman/sl_print.h"
 
 #include "errors/number_text.h"
+#include "errors/overloaded.h"
 
 namespace mekalo {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 void printParenthesisedList(TextOutput& out, const std::vector<SLExpr>& elements) {
     out.write("(");
