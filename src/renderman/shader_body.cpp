@@ -7,13 +7,6 @@ namespace mekalo::ExportRI {
 
 namespace {
 
-constexpr SLTypeCode kString = 0;
-constexpr SLTypeCode kFloat = 1;
-constexpr SLTypeCode kPoint = 2;
-constexpr SLTypeCode kNormal = 3;
-constexpr SLTypeCode kColor = 4;
-constexpr SLTypeCode kMatrix = 5;
-
 constexpr std::string_view kNotARecord = "Internal Error: Expected record type not found for texture data!\n";
 
 SLSourceDeclaration declare(SLTypeCode type, std::string name) {
@@ -26,10 +19,6 @@ MeklFields textureFields(const ShaderBodyContext& context, const MeklValue& text
     return texture.asRecord();
 }
 
-void warnMissing(const ShaderBodyContext& context, std::string_view field) {
-    reportMessage(kSeverityWarning, context.messageTarget,
-                  "Internal Error: Expected field " + std::string(field) + " not found in texture data!\n");
-}
 
 std::string stringOr(const ShaderBodyContext& context, const MeklFields& fields, std::string_view field,
                      std::string_view replacement) {
@@ -48,6 +37,11 @@ std::int32_t integerOr(const ShaderBodyContext& context, const MeklFields& field
 bool isProjectionLookedUp(const std::string& projection) { return projection == "planar" || projection == "st"; }
 
 }  // namespace
+
+void warnMissing(const ShaderBodyContext& context, std::string_view field) {
+    reportMessage(kSeverityWarning, context.messageTarget,
+                  "Internal Error: Expected field " + std::string(field) + " not found in texture data!\n");
+}
 
 std::pair<double, double> imageResolution(const ShaderBodyContext& context, std::int32_t image) {
     constexpr double kDefault = 512.0;
@@ -69,11 +63,11 @@ bool isLookedUp(const ShaderBodyContext& context, const MeklFields& texture) {
 
 SLSourceDefinition planarTextureMapFunction() {
     return SLSourceDefinition::FunctionDef{
-        kColor,
+        kSLColorCode,
         "PlanarTextureMap",
-        {declare(kString, "textureName"), declare(kPoint, "Pbug"), declare(kString, "whichSpace"),
-         declare(kMatrix, "xForm")},
-        {declare(kPoint, "Pproj")},
+        {declare(kSLStringCode, "textureName"), declare(kSLPointCode, "Pbug"), declare(kSLStringCode, "whichSpace"),
+         declare(kSLMatrixCode, "xForm")},
+        {declare(kSLPointCode, "Pproj")},
         {
             SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("whichSpace"), slVarRef("Pbug")})},
             SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("xForm"), slVarRef("Pproj")})},
@@ -84,9 +78,9 @@ SLSourceDefinition planarTextureMapFunction() {
 
 SLSourceDefinition uvTextureMapFunction() {
     return SLSourceDefinition::FunctionDef{
-        kColor,
+        kSLColorCode,
         "UVTextureMap",
-        {declare(kString, "textureName"), declare(kFloat, "ss"), declare(kFloat, "tt")},
+        {declare(kSLStringCode, "textureName"), declare(kSLFloatCode, "ss"), declare(kSLFloatCode, "tt")},
         {},
         {SLSourceStatement::Return{
             slTextureCall({slVarRef("ss"), slBinOp(slFloatConst(1.0), "-", slVarRef("tt"))})}}};
@@ -187,8 +181,8 @@ std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourc
         Assign{"bumpColor", std::move(bumpColor)},
         Assign{"bumpedP",
                slBinOp(slVarRef("P"), "-",
-                       slCast(kPoint, slBinOp(slVarRef("Nn"), "*", averageOfComponents("bumpColor"))))},
-        Assign{"N", slCast(kNormal, slFunCall("calculatenormal", {slVarRef("bumpedP")}))},
+                       slCast(kSLPointCode, slBinOp(slVarRef("Nn"), "*", averageOfComponents("bumpColor"))))},
+        Assign{"N", slCast(kSLNormalCode, slFunCall("calculatenormal", {slVarRef("bumpedP")}))},
         Assign{"Nn", slFunCall("normalize", {slVarRef("N")})},
         Assign{"Nnf", slFunCall("faceforward", {slVarRef("Nn"), slVarRef("I")})},
         Assign{"specColor", std::move(specColor)},

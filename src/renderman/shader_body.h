@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct ShaderBodyContext {
     const FieldAccess& access;
     MeklList images;  // the scene's images, for the pixel size of a planar texture
 };
+
+// Warns that a texture lacks a field; the caller goes on with a replacement.
+void warnMissing(const ShaderBodyContext& context, std::string_view field);
 
 // The pixel width and height of the scene's image number `image`, from its
 // "resolution" record; 512 by 512 where the image or the record is missing,

@@ -13,12 +13,6 @@ namespace mekalo::ExportRI {
 
 namespace {
 
-constexpr SLTypeCode kString = 0;
-constexpr SLTypeCode kFloat = 1;
-constexpr SLTypeCode kPoint = 2;
-constexpr SLTypeCode kNormal = 3;
-constexpr SLTypeCode kColor = 4;
-
 // Names a shader cannot have: the language's keywords, and the two functions
 // every shader file defines beside the shader.
 constexpr std::string_view kReservedNames[] = {
@@ -49,7 +43,7 @@ void writeColorStatement(RibRoutes& routes, std::string_view keyword, const Mekl
 std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body, const MeklList& textures) {
     std::vector<SLSourceDeclaration> parameters;
     for (const char* name : {"Kd", "Ks", "luminosity"})
-        parameters.push_back(SLSourceDeclaration{kFloat, false, {SLSourceName{name, true, std::nullopt}}});
+        parameters.push_back(SLSourceDeclaration{kSLFloatCode, false, {SLSourceName{name, true, std::nullopt}}});
 
     TernaryStringMap<bool> files;
     for (const MeklValue& texture : textures) {
@@ -58,14 +52,13 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
         if (std::optional<std::int32_t> i = findIntegerField(body.access, texture.asRecord(), "image")) {
             image = *i;
         } else {
-            reportMessage(kSeverityWarning, body.messageTarget,
-                          "Internal Error: Expected field image not found in texture data!\n");
+            warnMissing(body, "image");
         }
         if (image < 0) continue;  // no image: nothing to look up
         const std::string name = textureFileName(image);
         if (files.contains(name)) continue;
         files = files.insert(name, true);
-        parameters.push_back(SLSourceDeclaration{kString, false, {SLSourceName{name, false, std::string()}}});
+        parameters.push_back(SLSourceDeclaration{kSLStringCode, false, {SLSourceName{name, false, std::string()}}});
     }
 
     TernaryStringMap<bool> coordinates;
@@ -76,23 +69,21 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
         if (std::optional<MeklString> p = findStringField(fields, "projection")) {
             projection = p->str();
         } else {
-            reportMessage(kSeverityWarning, body.messageTarget,
-                          "Internal Error: Expected field projection not found in texture data!\n");
+            warnMissing(body, "projection");
         }
         if (projection != "st") continue;
         std::int32_t stIndex = -1;
         if (std::optional<std::int32_t> i = findIntegerField(body.access, fields, "stIndex")) {
             stIndex = *i;
         } else {
-            reportMessage(kSeverityWarning, body.messageTarget,
-                          "Internal Error: Expected field stIndex not found in texture data!\n");
+            warnMissing(body, "stIndex");
         }
         if (!isLookedUp(body, fields)) continue;  // no set or no image: no coordinates to pass
         const std::string s = "s" + intToString(stIndex);
         if (coordinates.contains(s)) continue;
         coordinates = coordinates.insert(s, true);
-        parameters.push_back(SLSourceDeclaration{kFloat, true, {SLSourceName{"t" + intToString(stIndex), true, {}}}});
-        parameters.push_back(SLSourceDeclaration{kFloat, true, {SLSourceName{s, true, {}}}});
+        parameters.push_back(SLSourceDeclaration{kSLFloatCode, true, {SLSourceName{"t" + intToString(stIndex), true, {}}}});
+        parameters.push_back(SLSourceDeclaration{kSLFloatCode, true, {SLSourceName{s, true, {}}}});
     }
     return parameters;
 }
@@ -102,14 +93,14 @@ std::vector<SLSourceDeclaration> shaderLocals(std::size_t textureCount) {
     auto local = [&](SLTypeCode type, std::string name) {
         locals.push_back(SLSourceDeclaration{type, false, {SLSourceName{std::move(name), false, std::nullopt}}});
     };
-    local(kNormal, "Nn");
-    local(kNormal, "Nnf");
-    local(kPoint, "bumpedP");
-    local(kColor, "bumpColor");
-    local(kColor, "specColor");
-    local(kColor, "transColor");
+    local(kSLNormalCode, "Nn");
+    local(kSLNormalCode, "Nnf");
+    local(kSLPointCode, "bumpedP");
+    local(kSLColorCode, "bumpColor");
+    local(kSLColorCode, "specColor");
+    local(kSLColorCode, "transColor");
     for (std::size_t n = 0; n < textureCount; ++n)
-        local(kColor, "colorTex" + intToString(static_cast<std::int64_t>(n)));
+        local(kSLColorCode, "colorTex" + intToString(static_cast<std::int64_t>(n)));
     return locals;
 }
 
@@ -121,9 +112,9 @@ std::vector<SLSourceStatement> shaderStatements(const ShaderBodyContext& body, c
         ++n;
     }
     SLSourceExpr bump = selectChannelTextures(
-        body, textures, slCast(kColor, slTuple({slFloatConst(0.0), slFloatConst(0.0), slFloatConst(0.0)})), "bump");
+        body, textures, slCast(kSLColorCode, slTuple({slFloatConst(0.0), slFloatConst(0.0), slFloatConst(0.0)})), "bump");
     SLSourceExpr specular = selectChannelTextures(
-        body, textures, slCast(kColor, slTuple({slVarRef("Ks"), slVarRef("Ks"), slVarRef("Ks")})), "specularity");
+        body, textures, slCast(kSLColorCode, slTuple({slVarRef("Ks"), slVarRef("Ks"), slVarRef("Ks")})), "specularity");
     SLSourceExpr color = selectChannelTextures(body, textures, slVarRef("Cs"), "color");
     for (SLSourceStatement& s : shadingStatements(std::move(bump), std::move(specular), std::move(color)))
         statements.push_back(std::move(s));

@@ -19,6 +19,12 @@ enum class SLType { SLVoid, SLString, SLFloat, SLVector, SLNormal, SLTriple, SLP
 // How the generator's source trees name a type: 0 string, 1 float, 2 point,
 // 3 normal, 4 colour, 5 matrix; any other value means float.
 using SLTypeCode = int;
+inline constexpr SLTypeCode kSLStringCode = 0;
+inline constexpr SLTypeCode kSLFloatCode = 1;
+inline constexpr SLTypeCode kSLPointCode = 2;
+inline constexpr SLTypeCode kSLNormalCode = 3;
+inline constexpr SLTypeCode kSLColorCode = 4;
+inline constexpr SLTypeCode kSLMatrixCode = 5;
 
 enum class SLStorage { SLUniform, SLVarying };
 
