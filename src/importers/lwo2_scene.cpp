@@ -16,14 +16,13 @@
 #include "geometry/transform_steps.h"
 #include "importers/lightwave_surfaces.h"
 #include "importers/neutral_file_names.h"
+#include "importers/support_address.h"
 #include "values/building_value.h"
 #include "values/string_map.h"
 
 namespace mekalo::LWO2ToMeklScene {
 
 namespace {
-
-constexpr std::string_view kSupportAddress = "support@mekalo.example";
 
 // ---------------------------------------------------------------------------
 // Texts.

@@ -1,4 +1,5 @@
 #include "importers/neutral_file_names.h"
+#include "importers/support_address.h"
 
 namespace mekalo {
 
@@ -14,9 +15,6 @@ BFields neutralFields(bool absolute, std::string_view path, std::string_view vol
     f = addStringField(f, kPath, path);
     return addStringField(f, kVolume, volume);
 }
-
-// The address users are asked to write to when a refused name causes trouble.
-constexpr std::string_view kSupportAddress = "support@mekalo.example";
 
 void refuse(TargetCell& noticeTarget, TargetCell& refusalTarget, std::string_view name) {
     reportMessage(kSeverityError, refusalTarget, "The filename " + std::string(name) + " is not supported!\n");
