@@ -559,6 +559,7 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, 
     // writer's other warnings, not one dialog per line.
     TargetCell splitNotices(target::ToStream{&context.warnings});
     const PolygonSplit::SplitTargets targets{context.cells.bugTarget, splitNotices};
+    PolygonSplit::SplitBudget budget(mesh.cornerVertices.size());
     for (std::size_t f = 0; f < mesh.faceSurface.size(); ++f) {
         const std::int32_t surface = mesh.faceSurface[f];
         const std::span<const PolygonSplit::VertexIndex> face(mesh.cornerVertices.data() + mesh.faceStart[f],
@@ -580,7 +581,7 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, 
             case Convexity::Concave:
                 // A polygon that no diagonal splits comes back whole and is
                 // then cut like a convex one, so no piece exceeds 16 corners.
-                for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::fixConvex(face, positions, targets)) {
+                for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::fixConvex(face, positions, targets, budget)) {
                     if (piece.size() == 2) {
                         reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
                         continue;

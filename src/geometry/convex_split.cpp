@@ -111,8 +111,9 @@ struct Diagonal {
 
 // The first pair (i, j), in the order i = 0…m-1, j = 0…m-1, whose segment is
 // neither an edge nor crosses one, and whose midpoint lies inside (odd number
-// of edges crossed on the way to a point outside the bounding box).
-std::optional<Diagonal> findDiagonal(const std::vector<Point2>& p) {
+// of edges crossed on the way to a point outside the bounding box). None when
+// no pair qualifies or the budget runs out first.
+std::optional<Diagonal> findDiagonal(const std::vector<Point2>& p, SplitBudget& budget) {
     const std::size_t m = p.size();
     double farX = 0.0;
     double farY = 0.0;
@@ -128,12 +129,14 @@ std::optional<Diagonal> findDiagonal(const std::vector<Point2>& p) {
             const Point2 pj = p[j];
             if (point2Equal(pi, pj)) continue;
             bool rejected = false;
-            for (std::size_t k = 0; k < m && !rejected; ++k) {
+            std::size_t k = 0;
+            for (; k < m && !rejected; ++k) {
                 const Point2 a = p[k];
                 const Point2 b = p[edgeEnd(k)];
                 rejected = (point2Equal(a, pi) && point2Equal(b, pj)) ||
                            (point2Equal(a, pj) && point2Equal(b, pi)) || segmentsCross(pi, pj, a, b);
             }
+            if (!budget.spend(k + 1)) return std::nullopt;
             if (rejected) continue;
 
             const Point2 mid{pi.x + (pj.x - pi.x) * 0.5, pi.y + (pj.y - pi.y) * 0.5};
@@ -142,6 +145,7 @@ std::optional<Diagonal> findDiagonal(const std::vector<Point2>& p) {
             std::size_t crossings = 0;
             for (std::size_t k = 0; k < m; ++k)
                 if (segmentsCross(mid, far, p[k], p[edgeEnd(k)])) ++crossings;
+            if (!budget.spend(m)) return std::nullopt;
             if (crossings % 2 == 1) return Diagonal{i < j ? i : j, i < j ? j : i};
         }
     }
@@ -266,7 +270,7 @@ PieceList splitTo16Vertices(std::span<const VertexIndex> polygon, TargetCell& ta
 }
 
 PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2> projected,
-                    std::span<const Point3> positions, const SplitTargets& targets) {
+                    std::span<const Point3> positions, const SplitTargets& targets, SplitBudget& budget) {
     if (polygon.size() < 2 || projected.size() < 2) reportBug(targets.bugTarget, kTooFewVertices);
     if (projected.size() != polygon.size()) throw Subscript();
     checkIndices(polygon, positions);
@@ -291,7 +295,8 @@ PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2
             result.push_back(std::move(work.piece.indices));
             continue;
         }
-        std::optional<Diagonal> diagonal = findDiagonal(work.piece.points);
+        std::optional<Diagonal> diagonal;
+        if (!budget.exhausted()) diagonal = findDiagonal(work.piece.points, budget);
         if (!diagonal) {
             reportUnsplittable(work.piece.indices, positions, targets.messageTarget);
             result.push_back(std::move(work.piece.indices));
@@ -301,6 +306,7 @@ PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2
         std::optional<Work> halves[2];
         Piece* parts[2] = {&a, &b};
         for (int h = 0; h < 2; ++h) {
+            budget.spend(parts[h]->indices.size());
             parts[h]->points = projectIndexed(parts[h]->indices, positions);
             Convexity c = convexityOf(parts[h]->points);
             if (c == Convexity::Degenerate) continue;  // a sliver with no area
@@ -313,10 +319,31 @@ PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2
 }
 
 PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point3> positions,
-                    const SplitTargets& targets) {
+                    const SplitTargets& targets, SplitBudget& budget) {
     checkIndices(polygon, positions);
     std::vector<Point2> projected = projectIndexed(polygon, positions);
-    return fixConvex(polygon, projected, positions, targets);
+    return fixConvex(polygon, projected, positions, targets, budget);
+}
+
+PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2> projected,
+                    std::span<const Point3> positions, const SplitTargets& targets) {
+    SplitBudget budget(polygon.size());
+    return fixConvex(polygon, projected, positions, targets, budget);
+}
+
+PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point3> positions,
+                    const SplitTargets& targets) {
+    SplitBudget budget(polygon.size());
+    return fixConvex(polygon, positions, targets, budget);
+}
+
+bool SplitBudget::spend(std::size_t units) {
+    if (units > left_) {
+        left_ = 0;
+        return false;
+    }
+    left_ -= units;
+    return true;
 }
 
 }  // namespace mekalo::PolygonSplit

@@ -77,17 +77,44 @@ struct SplitTargets {
     TargetCell& messageTarget;  // a polygon that no diagonal splits
 };
 
+// The work that splitting may do: segment tests and projected points,
+// counted down. The search for a diagonal is cubic in the corners of a piece
+// and a piece may be split once per corner, so without a bound one face of a
+// few thousand corners keeps a writer busy for hours. A writer gives all faces
+// of a mesh one budget for the mesh's corners: real objects use a small part
+// of it, and a crafted one cannot make the split take more than a fixed
+// amount of work per corner of its file.
+class SplitBudget {
+public:
+    explicit SplitBudget(std::size_t corners) : left_(kFloor + kPerCorner * corners) {}
+    // False once the work is used up; then it stays used up.
+    bool spend(std::size_t units);
+    bool exhausted() const { return left_ == 0; }
+
+    static constexpr std::size_t kFloor = std::size_t{1} << 24;
+    static constexpr std::size_t kPerCorner = 64;
+
+private:
+    std::size_t left_;
+};
+
 // A concave polygon split along interior diagonals into convex pieces (in
 // polygon order: the piece before the diagonal's far end, then the piece
 // between its ends, each split further when still concave). Collinear pieces
 // are dropped. When no diagonal qualifies, a warning and the vertex listing
-// are reported and the polygon comes back whole as the only piece.
+// are reported and the polygon comes back whole as the only piece; once the
+// budget is used up, every concave piece still to split is treated the same
+// way. Without a budget, the polygon gets one of its own.
 // `projected` is the polygon's projection as projectToDominantPlane gives it,
 // one point per index (Subscript otherwise); an index outside positions
 // raises Subscript.
 PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2> projected,
+                    std::span<const Point3> positions, const SplitTargets& targets, SplitBudget& budget);
+PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point2> projected,
                     std::span<const Point3> positions, const SplitTargets& targets);
 // The same, projecting the polygon itself.
+PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point3> positions,
+                    const SplitTargets& targets, SplitBudget& budget);
 PieceList fixConvex(std::span<const VertexIndex> polygon, std::span<const Point3> positions,
                     const SplitTargets& targets);
 

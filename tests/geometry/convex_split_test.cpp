@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numeric>
 #include <vector>
 #include <gtest/gtest.h>
@@ -252,4 +253,65 @@ TEST(ConvexSplit, UnsplittablePolygonIsReportedOnceWithItsListing) {
     TargetCell bug{target::RaiseBug{}};
     EXPECT_EQ(fixConvex(iota(4), pts, SplitTargets{bug, dialogCell}), (PieceList{iota(4)}));
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{warning, listing}));
+}
+
+// A comb: `teeth` spikes on a bar, concave at every gap. Splitting it takes
+// work cubic in its corners, so a large one runs into the budget.
+std::vector<Point3> comb(int teeth) {
+    std::vector<Point3> pts;
+    for (int k = 0; k < teeth; ++k) {
+        pts.push_back({k * 1.0, 0.0, 0.0});
+        pts.push_back({k + 0.5, 10.0, 0.0});
+    }
+    pts.push_back({teeth * 1.0, 0.0, 0.0});
+    pts.push_back({teeth * 1.0, -1.0, 0.0});
+    pts.push_back({0.0, -1.0, 0.0});
+    return pts;
+}
+
+TEST(ConvexSplit, BudgetBoundsTheWorkOfAllFacesItServes) {
+    const std::string warning = "Possible bug: Could not split concave polygon!\n";
+    const std::vector<Point3> small = comb(3);
+    const PieceList smallPieces = [&] {
+        Targets t;
+        return fixConvex(iota(9), small, t.split());
+    }();
+    ASSERT_GT(smallPieces.size(), 1u);
+
+    // Enough budget left: the same pieces as with a budget of its own.
+    {
+        Targets t;
+        SplitBudget budget(9);
+        EXPECT_EQ(fixConvex(iota(9), small, t.split(), budget), smallPieces);
+        EXPECT_FALSE(budget.exhausted());
+    }
+    // A used-up budget: every concave piece comes back whole, with the
+    // notice of a polygon no diagonal splits.
+    {
+        Targets t;
+        SplitBudget budget(9);
+        EXPECT_FALSE(budget.spend(SplitBudget::kFloor + 10 * SplitBudget::kPerCorner));
+        EXPECT_TRUE(budget.exhausted());
+        EXPECT_EQ(fixConvex(iota(9), small, t.split(), budget), (PieceList{iota(9)}));
+        EXPECT_EQ(t.out.text().substr(0, warning.size()), warning);
+    }
+    // A face too large for the budget is split as far as the budget goes;
+    // the rest comes back whole, no corner lost, and the budget stays used
+    // up for the faces after it.
+    {
+        Targets t;
+        const std::vector<Point3> big = comb(400);
+        SplitBudget budget(big.size());
+        const PieceList pieces = fixConvex(iota(static_cast<int>(big.size())), big, t.split(), budget);
+        EXPECT_TRUE(budget.exhausted());
+        EXPECT_GT(pieces.size(), 1u);
+        std::vector<bool> seen(big.size(), false);
+        for (const IndexPolygon& piece : pieces)
+            for (VertexIndex v : piece) seen[static_cast<std::size_t>(v)] = true;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), false), 0);
+        EXPECT_NE(t.out.text().find(warning), std::string::npos);
+
+        Targets after;
+        EXPECT_EQ(fixConvex(iota(9), small, after.split(), budget), (PieceList{iota(9)}));
+    }
 }
