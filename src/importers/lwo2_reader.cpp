@@ -195,6 +195,7 @@ LWO2::LWO2File readLWO2File(const InputPosition& start) {
         throw SyntaxError("Not an IFF LWO2 file!", static_cast<std::int64_t>(form.next.offset()));
 
     ReaderState state;
+    state.file.bytes = start.size();
     IFF::walkChunks(Int32::sub(form.value.length, 4), type.next,
                     [&](const IFF::ChunkHeader& h, const InputPosition& data) { return readLWO2Chunk(state, h, data); });
     return std::move(state.file);

@@ -107,6 +107,7 @@ struct Layer {
 struct LWO2File {
     std::vector<Layer> layers;
     std::vector<std::string> tagNames;
+    std::size_t bytes = 0;  // the size of the file: what the scene may make of it is bounded by it
 };
 
 }  // namespace mekalo::LWO2

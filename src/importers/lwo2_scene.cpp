@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,9 @@ std::string textureWithoutImageWarning(const std::string& surface) {
     return "Warning: A texture of the surface named \"" + surface +
            "\" has no image and is left out!\n";
 }
+
+constexpr std::string_view kTooManyTextureCoordinates =
+    "Error: The texture coordinates of this object need far more memory than its file size allows!\n";
 
 constexpr std::string_view kWrongVMAPDimension = "Internal Error: Wrong dimension of a TXUVVMAP entry!\n";
 constexpr std::string_view kWrongVMADDimension = "Internal Error: Wrong dimension of a TXUVVMAD entry!\n";
@@ -115,8 +119,32 @@ struct Surface {
 // no map filled holds (0, 0).
 using StArray = std::vector<St>;
 
-void putSt(StArray& sts, std::size_t k, const St& st) {
-    if (sts.size() <= k) sts.resize(k + 1);
+// The coordinates the scene will hold, counted as they are made. A point's or
+// corner's array reaches up to the highest set that names it, and a corner
+// named by a discontinuous map starts as a copy of its vertex's array, so a
+// small file of many sparse maps could otherwise ask for an array of every
+// set at every point and corner: a few hundred kilobytes for many gigabytes.
+// Real objects hold well under one coordinate per byte of their file.
+class StAllowance {
+public:
+    StAllowance(std::size_t fileBytes, TargetCell& errorTarget)
+        : left_(kFloor + fileBytes), errorTarget_(errorTarget) {}
+    void take(std::size_t count) {
+        if (count > left_) reportFailure(kSeverityError, errorTarget_, kTooManyTextureCoordinates);
+        left_ -= count;
+    }
+    static constexpr std::size_t kFloor = std::size_t{1} << 16;
+
+private:
+    std::size_t left_;
+    TargetCell& errorTarget_;
+};
+
+void putSt(StArray& sts, std::size_t k, const St& st, StAllowance& allowance) {
+    if (sts.size() <= k) {
+        allowance.take(k + 1 - sts.size());
+        sts.resize(k + 1);
+    }
     sts[k] = st;
 }
 
@@ -126,10 +154,11 @@ void putSt(StArray& sts, std::size_t k, const St& st) {
 // so that its storage grows with what the maps hold, not with points x maps.
 class VertexStTable {
 public:
-    void reset(std::size_t points, std::size_t sets, std::size_t entries) {
+    void reset(std::size_t points, std::size_t sets, std::size_t entries, StAllowance& allowance) {
         sets_ = sets;
         dense_ = sets > 0 && points * sets <= 4 * (entries + points);
         if (dense_) {
+            allowance.take(points * sets);
             flat_.assign(points * sets, St{});
             length_.assign(points, 0);
         } else if (sets > 0) {
@@ -137,8 +166,8 @@ public:
         }
     }
     std::size_t points() const { return dense_ ? length_.size() : sparse_.size(); }
-    void put(std::size_t p, std::size_t k, const St& st) {
-        if (!dense_) return putSt(sparse_[p], k, st);
+    void put(std::size_t p, std::size_t k, const St& st, StAllowance& allowance) {
+        if (!dense_) return putSt(sparse_[p], k, st, allowance);
         flat_[p * sets_ + k] = st;
         length_[p] = std::max(length_[p], static_cast<std::uint32_t>(k + 1));
     }
@@ -173,6 +202,7 @@ struct LayerScene {
 
     std::int32_t sets = 0;  // non-empty TXUV maps
     TernaryStringMap<std::int32_t> txuvNames;
+    std::vector<std::string_view> txuvOrder;  // the names of txuvNames, in the order they came
     VertexStTable vertexSts;  // when the layer has sets
 
     const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
@@ -234,6 +264,8 @@ Texture textureOfBlock(const LWO2::TextureBlock& b) {
 
 void convertSurfaces(LayerScene& ls, ReportCells& cells) {
     const LWO2::Layer& layer = *ls.layer;
+    std::unordered_set<std::string_view> names;
+    for (const LWO2::SurfaceRecord& record : layer.surfaces) names.insert(record.name);
     for (const LWO2::SurfaceRecord& record : layer.surfaces) {
         std::vector<const LWO2::TextureBlock*> blocks;
         for (const LWO2::TextureBlock& b : record.blocks) blocks.push_back(&b);
@@ -247,10 +279,7 @@ void convertSurfaces(LayerScene& ls, ReportCells& cells) {
             surface.textures.push_back(textureOfBlock(*b));
         }
         if (!record.source.empty()) {
-            bool found = false;
-            for (const LWO2::SurfaceRecord& other : layer.surfaces)
-                if (other.name == record.source) found = true;
-            if (!found)
+            if (!names.contains(record.source))
                 reportMessage(kSeverityWarning, cells.lineTarget, missingParentSurfaceWarning(record.name, record.source));
         }
         ls.surfaces.push_back(std::move(surface));
@@ -258,14 +287,14 @@ void convertSurfaces(LayerScene& ls, ReportCells& cells) {
 }
 
 // The texture-coordinate sets of the layer's TXUV vertex maps.
-void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
+void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
     const LWO2::Layer& layer = *ls.layer;
     std::int32_t sets = 0;
     std::size_t entries = 0;
     for (const LWO2::VertexMap& map : layer.vmaps)
         if (map.typeTag == "TXUV" && map.entries() > 0) ++sets, entries += map.entries();
     ls.sets = sets;
-    ls.vertexSts.reset(ls.points.size(), static_cast<std::size_t>(sets), entries);
+    ls.vertexSts.reset(ls.points.size(), static_cast<std::size_t>(sets), entries, allowance);
     std::int32_t k = -1;
     for (const LWO2::VertexMap& map : layer.vmaps) {
         if (map.typeTag != "TXUV") continue;
@@ -276,8 +305,9 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells) {
             const std::int32_t p = map.pointIndices[e];
             if (p < 0 || static_cast<std::size_t>(p) >= ls.points.size()) throw Subscript();
             ls.vertexSts.put(static_cast<std::size_t>(p), static_cast<std::size_t>(k),
-                             {map.values[2 * e], map.values[2 * e + 1]});
+                             {map.values[2 * e], map.values[2 * e + 1]}, allowance);
         }
+        if (!ls.txuvNames.find(map.name)) ls.txuvOrder.push_back(map.name);
         ls.txuvNames = ls.txuvNames.insert(map.name, k);
     }
 }
@@ -310,7 +340,7 @@ void tagFaces(LayerScene& ls) {
 }
 
 // Corners with coordinates of their own, from the layer's TXUV VMADs.
-void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
+void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
     if (!ls.faces) return;  // dropped polygons have no corners
     const LWO2::PolygonChunk& faces = *ls.faces;
     const auto sets = static_cast<std::size_t>(ls.sets);
@@ -337,23 +367,24 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells) {
                     slot = Int32::fromInt64(static_cast<std::int64_t>(ls.cornerSts.size()));
                     const bool known = point >= 0 && static_cast<std::size_t>(point) < ls.vertexSts.points();
                     ls.cornerSts.push_back(known ? ls.vertexSts.of(static_cast<std::size_t>(point)) : StArray());
+                    allowance.take(ls.cornerSts.back().size());
                 }
-                putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(set), st);
+                putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(set), st, allowance);
             }
         }
     }
 }
 
 // Takes the layer's points over.
-LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells) {
+LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& allowance) {
     LayerScene ls;
     ls.layer = &layer;
     convertSurfaces(ls, cells);
     if (layer.points) ls.points = std::move(*layer.points);
-    addTXUVFieldF(ls, cells);
+    addTXUVFieldF(ls, cells, allowance);
     selectFaces(ls, cells);
     tagFaces(ls);
-    addDiscontinuousCoordinates(ls, cells);
+    addDiscontinuousCoordinates(ls, cells, allowance);
     return ls;
 }
 
@@ -362,7 +393,8 @@ LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells) {
 // then, since LightWave files put every surface after the last layer while
 // each map stays with the layer whose points it covers, among the sets of the
 // other layers in file order. A block without a vertex map uses no set.
-void setTextureSets(std::vector<LayerScene>& scenes, std::size_t i, ReportCells& cells) {
+void setTextureSets(std::vector<LayerScene>& scenes, std::size_t i,
+                    const std::unordered_map<std::string_view, std::int32_t>& firstLayerSets, ReportCells& cells) {
     for (Surface& surface : scenes[i].surfaces) {
         for (Texture& texture : surface.textures) {
             if (!texture.vmap) {
@@ -370,11 +402,22 @@ void setTextureSets(std::vector<LayerScene>& scenes, std::size_t i, ReportCells&
                 continue;
             }
             const std::int32_t* found = scenes[i].txuvNames.find(*texture.vmap);
-            for (std::size_t j = 0; !found && j < scenes.size(); ++j) found = scenes[j].txuvNames.find(*texture.vmap);
+            if (!found) {
+                auto first = firstLayerSets.find(*texture.vmap);
+                if (first != firstLayerSets.end()) found = &first->second;
+            }
             if (!found) reportFailure(kSeverityError, cells.errorTarget, vmapNameNotFound(*texture.vmap));
             texture.stIndex = *found;
         }
     }
+}
+
+// Each map name's set in the first layer, in file order, that has the name.
+std::unordered_map<std::string_view, std::int32_t> firstLayerSets(const std::vector<LayerScene>& scenes) {
+    std::unordered_map<std::string_view, std::int32_t> sets;
+    for (const LayerScene& ls : scenes)
+        for (std::string_view name : ls.txuvOrder) sets.try_emplace(name, *ls.txuvNames.find(name));
+    return sets;
 }
 
 // ---------------------------------------------------------------------------
@@ -563,8 +606,10 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
 
     // Step 1: every layer, the last of the file first.
     std::vector<LayerScene> scenes(layerCount);
-    for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells);
-    for (std::size_t i = layerCount; i-- > 0;) setTextureSets(scenes, i, cells);
+    StAllowance allowance(file.bytes, cells.errorTarget);
+    for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells, allowance);
+    const std::unordered_map<std::string_view, std::int32_t> firstSets = firstLayerSets(scenes);
+    for (std::size_t i = layerCount; i-- > 0;) setTextureSets(scenes, i, firstSets, cells);
 
     // Step 2: the hierarchy and the pivots.
     const Hierarchy hierarchy = buildHierarchy(file, cells);

@@ -38,7 +38,11 @@
 // without an image) and the several-polygon-chunks notice go to
 // cells.lineTarget; the curved-surfaces notice to cells.textTarget; internal
 // errors to cells.errorTarget through reportFailure (severity 1.0). Point and
-// polygon indices outside their arrays raise Subscript.
+// polygon indices outside their arrays raise Subscript. The texture
+// coordinates the scene holds (every entry of every "sts" array) are bounded
+// by 65536 plus the file's size in bytes: beyond that the object is refused
+// through cells.errorTarget with "Error: The texture coordinates of this
+// object need far more memory than its file size allows!\n".
 
 #include "errors/report.h"
 #include "importers/lwo2_records.h"
