@@ -11,6 +11,7 @@
 #include "errors/exceptions.h"
 #include "errors/progress_route.h"
 #include "errors/report.h"
+#include "importers/import_context.h"
 #include "values/field_access.h"
 
 namespace mekalo::fuzz {
@@ -21,6 +22,9 @@ struct Harness {
     ReportCells cells;
     FieldAccess access;
     ProgressRoute progress;
+
+    // What an importer is handed; standard output goes to the sink too.
+    ImportContext importContext() { return ImportContext{cells, access, progress, sink}; }
 };
 
 // Runs step; a mekalo exception is an ordinary outcome for a bad input.

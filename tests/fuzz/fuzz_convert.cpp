@@ -1,0 +1,118 @@
+// The whole conversion run on any file: the importer chosen by content, the
+// scene changes, then each of the three writers, into a private folder that
+// is emptied after every input. The settings vary with the input's size, so
+// that scaling, a coordinate transformation and texture-name rewriting are
+// exercised too without taking bytes from the file itself.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "converter/conversion_run.h"
+#include "errors/out_stream.h"
+#include "fuzz_support.h"
+#include "renderman/rib_output.h"
+#include "renderman/rib_tokens.h"
+#include "renderman/sl_types.h"
+
+using namespace mekalo;
+namespace fs = std::filesystem;
+
+namespace {
+
+// One folder per process, in memory where the machine has /dev/shm.
+const fs::path& workDir() {
+    static const fs::path dir = [] {
+        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
+        std::string pattern = base + "/mekalo-fuzz-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return fs::path(pattern);
+    }();
+    return dir;
+}
+
+void emptyWorkDir() {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(workDir(), ec)) fs::remove_all(e.path(), ec);
+}
+
+struct RemoveAtExit {
+    ~RemoveAtExit() {
+        std::error_code ec;
+        fs::remove_all(workDir(), ec);
+    }
+};
+
+MekaloConverter::ConversionControls controlsFor(const std::string& source, const std::string& format,
+                                                const std::string& destination, std::size_t variant) {
+    MekaloConverter::ConversionControls c;
+    c.sourcefiles.strings = {source};
+    c.sourcefiles.selectableitems = {true};
+    c.destfilename.text = destination;
+    c.outputformats.strings = {format};
+    c.outputformats.selectedindex = 0;
+    c.scale.text = "0";
+    c.texturewidth.text = "512";
+    c.textureheight.text = "512";
+    c.toostype.strings = {"Windows", "Unix"};
+    c.toostype.selectedindex = 1;
+    if (variant == 1) {
+        c.scale.text = "2.5";
+        c.coordtransformslh.text = "rx90,rz45,ry-30";
+        c.toostype.selectedindex = 0;
+    } else if (variant == 2) {
+        c.texturewidth.text = "0";
+        c.fromtextureroot.text = "images";
+        c.totextureroot.text = "C:\\textures";
+        c.replacetextureextension.ischecked = true;
+        c.textureextension.text = "tga";
+    }
+    return c;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::Harness* h = new fuzz::Harness();
+    static const SlTables* slTables = new SlTables(slBuildTables());
+    static RemoveAtExit removeAtExit;
+
+    const fs::path source = workDir() / "input";
+    {
+        std::FILE* f = std::fopen(source.c_str(), "wb");
+        if (!f) std::abort();
+        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
+        std::fclose(f);
+    }
+    const std::size_t variant = size % 3;
+    static const char* const kFormats[][2] = {{"LWO2", "out.lwo"}, {"Unreal.T3D", "out.t3d"}, {"RIB", "out.rib"}};
+    for (const auto& [format, name] : kFormats) {
+        h->sink.clear();
+        RibRoutes ribRoutes(h->cells.lineTarget);
+        RibTokenSet ribTokens;
+        registerPredefinedRibTokens(ribTokens);
+        MekaloConverter::ConversionEnvironment env{h->cells, h->access,  h->progress, h->sink,
+                                                   ribRoutes, ribTokens, *slTables};
+        const auto controls = controlsFor(source.string(), format, (workDir() / name).string(), variant);
+        bool unreadable = false;
+        try {
+            MekaloConverter::runConversion(controls, env);
+        } catch (const NoImporterFound&) {
+            unreadable = true;
+        } catch (const MultipleImportersFound&) {
+            unreadable = true;
+        } catch (const Exn&) {
+        }
+        // Every output stream of the run is closed, whatever became of it.
+        if (openOutStreamCount() != 0) {
+            std::fprintf(stderr, "%zu output streams left open after a conversion\n", openOutStreamCount());
+            std::abort();
+        }
+        if (unreadable) break;  // the same for every format
+    }
+    emptyWorkDir();
+    return 0;
+}

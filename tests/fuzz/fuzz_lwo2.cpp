@@ -1,0 +1,14 @@
+// The LWO2 importer (reader and scene) on any bytes.
+#include "fuzz_support.h"
+#include "importers/lwo2_import.h"
+
+using namespace mekalo;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static fuzz::Harness* h = new fuzz::Harness();
+    h->sink.clear();
+    ImportContext ctx = h->importContext();
+    const InputPosition start = InputPosition::ofBytes(fuzz::asText(data, size));
+    fuzz::expectOwnErrorsOnly([&] { LWO2Import::readLWO2("fuzz.lwo", start, ctx); });
+    return 0;
+}
