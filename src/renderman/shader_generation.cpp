@@ -140,7 +140,12 @@ ShaderNames::ShaderNames() : taken_(std::begin(kReservedNames), std::end(kReserv
 std::string ShaderNames::take(std::string_view surfaceName) {
     const std::string base = safeShaderName(surfaceName);
     std::string name = base;
-    for (std::int64_t k = 1; taken_.contains(name); ++k) name = base + "_" + intToString(k);
+    if (taken_.contains(name)) {
+        std::int64_t& k = nextSuffix_.try_emplace(base, 1).first->second;
+        do {
+            name = base + "_" + intToString(k++);
+        } while (taken_.contains(name));
+    }
     taken_.insert(name);
     return name;
 }

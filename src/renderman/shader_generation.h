@@ -4,7 +4,9 @@
 // the Surface call with the shader's parameter values), then the shader
 // itself, checked and printed into its own ".sl" file.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,6 +33,9 @@ public:
 
 private:
     std::set<std::string, std::less<>> taken_;
+    // Per base name, the suffix to try first: every smaller one is taken, so
+    // many surfaces of one name cost one probe each, not one per earlier one.
+    std::map<std::string, std::int64_t, std::less<>> nextSuffix_;
 };
 
 // The RIB parameters of the surface's textures: one "fileTex" + image index

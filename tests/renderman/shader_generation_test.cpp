@@ -236,6 +236,13 @@ TEST(ShaderGeneration, SafeShaderNames) {
     EXPECT_EQ(names.take(""), "unnamed");
     EXPECT_EQ(names.take("color"), "color_1");
     EXPECT_EQ(names.take("PlanarTextureMap"), "PlanarTextureMap_1");
+
+    // Suffixes go on from the last one given, past names taken otherwise.
+    EXPECT_EQ(names.take("wood_3"), "wood_3");
+    EXPECT_EQ(names.take("wood"), "wood_2");
+    EXPECT_EQ(names.take("wood"), "wood_4");
+    // Thousands of surfaces of one name take one probe each.
+    for (int k = 5; k < 20000; ++k) ASSERT_EQ(names.take("wood"), "wood_" + std::to_string(k));
 }
 
 // Surfaces whose names give the same shader name keep their own files; the
