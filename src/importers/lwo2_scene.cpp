@@ -57,6 +57,9 @@ std::string textureWithoutImageWarning(const std::string& surface) {
 constexpr std::string_view kTooManyTextureCoordinates =
     "Error: The texture coordinates of this object need far more memory than its file size allows!\n";
 
+constexpr std::string_view kHierarchyTooDeep =
+    "Error: The layer hierarchy of this object is too deep for the number of its points!\n";
+
 constexpr std::string_view kWrongVMAPDimension = "Internal Error: Wrong dimension of a TXUVVMAP entry!\n";
 constexpr std::string_view kWrongVMADDimension = "Internal Error: Wrong dimension of a TXUVVMAD entry!\n";
 constexpr std::string_view kNoMeshes = "Internal error: No meshes in mergeMeshList!\n";
@@ -500,10 +503,28 @@ Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
 // ancestor's, nearest first: the steps a layer takes as its subtree is
 // gathered below each ancestor in turn.
 void movePoints(LayerScene& ls, const Hierarchy& h, const LWO2::LWO2File& file, std::size_t i) {
+    if (ls.points.empty()) return;
     for (std::optional<std::size_t> a = i; a; a = h.parentOf[*a]) {
         const Point3& pivot = file.layers[*a].pivot;
         const Matrix4x4 m = stepToMatrix(TransformStep::translate({-pivot.x, -pivot.y, -pivot.z}));
         for (Point3& p : ls.points) p = Matrix4x4::Trans::transformPoint(m, p);
+    }
+}
+
+// Every point takes one step per layer from its own up to the top, so a deep
+// chain of layers over many points costs points x depth: a file of a
+// megabyte could ask for minutes. Real hierarchies are a few levels deep.
+void checkPivotWork(const std::vector<LayerScene>& scenes, const Hierarchy& h, std::size_t fileBytes,
+                    ReportCells& cells) {
+    constexpr std::size_t kFloor = std::size_t{1} << 24;
+    constexpr std::size_t kPerByte = 16;
+    const std::size_t allowed = kFloor + kPerByte * fileBytes;
+    std::vector<std::size_t> depth(scenes.size(), 0);
+    std::size_t work = 0;
+    for (std::size_t i : h.order) {  // parents come before their children
+        depth[i] = h.parentOf[i] ? depth[*h.parentOf[i]] + 1 : 1;
+        work += scenes[i].points.size() * depth[i];
+        if (work > allowed) reportFailure(kSeverityError, cells.errorTarget, kHierarchyTooDeep);
     }
 }
 
@@ -613,6 +634,7 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
 
     // Step 2: the hierarchy and the pivots.
     const Hierarchy hierarchy = buildHierarchy(file, cells);
+    checkPivotWork(scenes, hierarchy, file.bytes, cells);
     for (std::size_t i : hierarchy.order) movePoints(scenes[i], hierarchy, file, i);
 
     // Step 3: joined with the last of the flattened layers first. A layer's

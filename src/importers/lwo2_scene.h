@@ -42,7 +42,10 @@
 // coordinates the scene holds (every entry of every "sts" array) are bounded
 // by 65536 plus the file's size in bytes: beyond that the object is refused
 // through cells.errorTarget with "Error: The texture coordinates of this
-// object need far more memory than its file size allows!\n".
+// object need far more memory than its file size allows!\n". The pivot steps
+// (points times the depth of their layer) are bounded by 2^24 plus 16 per
+// byte of the file, beyond which the object is refused with "Error: The layer
+// hierarchy of this object is too deep for the number of its points!\n".
 
 #include "errors/report.h"
 #include "importers/lwo2_records.h"
