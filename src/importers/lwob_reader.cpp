@@ -320,7 +320,8 @@ LWOBFile readLWOBFile(const InputPosition& start, ImportContext& ctx) {
     if (!st.points) raiseSyntax("No PNTS chunk found in file!", end);
     if (!st.surfaceNames) raiseSyntax("No SRFS chunk found in file!", end);
     if (!st.polygons) raiseSyntax("No POLS chunk found in file!", end);
-    return {std::move(*st.points), std::move(*st.surfaceNames), std::move(*st.polygons), std::move(st.surfaces)};
+    return {std::move(*st.points), std::move(*st.surfaceNames), std::move(*st.polygons), std::move(st.surfaces),
+            start.size()};
 }
 
 }  // namespace mekalo::LWOBReader

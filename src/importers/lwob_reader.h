@@ -51,6 +51,7 @@ struct LWOBFile {
     std::vector<std::string> surfaceNames;
     LWOBPolygons polygons;
     std::vector<LWOBSurface> surfaces;  // file order
+    std::size_t bytes = 0;              // the size of the file
 };
 
 // "color" (0, 0, 0); "luminosity", "diffusion", "specularity",

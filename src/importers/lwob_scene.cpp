@@ -1,5 +1,6 @@
 #include "importers/lwob_scene.h"
 
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -9,6 +10,9 @@
 #include "values/string_map.h"
 
 namespace mekalo::LWOBToMeklScene {
+
+const char* const kTooManySurfaceTextures =
+    "Error: The surfaces of this object name far more textures than its file size allows!\n";
 
 const char* const kSurfaceOutOfRangeWarning =
     "Warning: Some polygons name a surface number that is not in the SRFS chunk. They are given no surface.\n";
@@ -93,13 +97,18 @@ std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file) {
     std::unordered_map<std::string_view, std::size_t> firstOfName;
     for (std::size_t i = 0; i < file.surfaces.size(); ++i) firstOfName.try_emplace(file.surfaces[i].name, i);
 
+    // A SURF record named several times in SRFS is put in order once and
+    // shared by every surface of its name.
+    std::vector<std::optional<BFields>> ordered(file.surfaces.size());
     std::vector<BFields> result;
     result.reserve(file.surfaceNames.size());
     for (const std::string& name : file.surfaceNames) {
         BFields s;
         auto found = firstOfName.find(name);
         if (found != firstOfName.end()) {
-            s = setBuildingField(file.surfaces[found->second].fields, kTextures, reverseUpdate());
+            std::optional<BFields>& o = ordered[found->second];
+            if (!o) o = setBuildingField(file.surfaces[found->second].fields, kTextures, reverseUpdate());
+            s = *o;
         } else {
             s = LWOBReader::defaultSurfaceFields();
         }
@@ -111,6 +120,18 @@ std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file) {
 MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces,
                         ImportContext& ctx) {
     TargetCell& errorTarget = ctx.cells.errorTarget;
+
+    // Every SRFS name gets its own copy of its SURF record's textures, so a
+    // file that names one surface of many textures many times would make
+    // names x textures of them from a few kilobytes.
+    // Counted one by one, so that the count itself stops at the allowance.
+    const std::size_t allowance = kTextureAllowanceFloor + file.bytes;
+    std::size_t textures = 0;
+    for (const BFields& s : pairedSurfaces)
+        for (const BLV& t : buildingListField(s, kTextures)) {
+            (void)t;
+            if (++textures > allowance) reportFailure(kSeverityError, errorTarget, kTooManySurfaceTextures);
+        }
 
     std::vector<BFields> surfaces;
     surfaces.reserve(pairedSurfaces.size());

@@ -43,4 +43,11 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
 // The warning given once for a file whose polygons name surfaces it lacks.
 extern const char* const kSurfaceOutOfRangeWarning;
 
+// The textures of all surfaces together (a SURF record counted once for
+// every SRFS name it serves) may number kTextureAllowanceFloor plus the
+// file's size in bytes; assembleScene refuses a file with more through
+// ctx.cells.errorTarget with this text.
+inline constexpr std::size_t kTextureAllowanceFloor = 65536;
+extern const char* const kTooManySurfaceTextures;
+
 }  // namespace mekalo::LWOBToMeklScene

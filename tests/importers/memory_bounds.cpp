@@ -188,6 +188,17 @@ Bytes lwo2CornerMaps(int sets, int faces) {
     return formClaiming("LWO2", chunks.chunk("VMAD", vmad));
 }
 
+// One SURF record of `textures` textures, named `names` times in SRFS: each
+// name is a surface of its own with all the textures.
+Bytes lwobSharedTextures(int names, int textures) {
+    Bytes srfs;
+    for (int n = 0; n < names; ++n) srfs.text("A").u8(0);
+    Bytes surf = Bytes().text("A").u8(0);
+    for (int t = 0; t < textures; ++t) surf.subChunk("CTEX", Bytes());
+    Bytes pols = Bytes().be16(3).be16(0).be16(1).be16(2).be16(1);
+    return formClaiming("LWOB", Bytes().chunk("PNTS", points(3)).chunk("SRFS", srfs).chunk("SURF", surf).chunk("POLS", pols));
+}
+
 }  // namespace
 
 // Files that hold what they claim are read, in memory that grows with their
@@ -209,6 +220,10 @@ TEST(MemoryBounds, LongPolygonsAndManyMapsStayProportionalToTheFile) {
         {"LWO2 sparse maps over many points", Reader::LWO2, lwo2SparseMaps(2000, 5000).str(), tooManyCoordinates},
         {"LWO2 corner maps over long faces", Reader::LWO2, lwo2CornerMaps(2000, 40).str(), tooManyCoordinates},
         {"LWO2 a few maps over every point", Reader::LWO2, lwo2SparseMaps(3, 5000).str(), ""},
+        {"LWOB a surface of many textures named many times", Reader::LWOB, lwobSharedTextures(3000, 3000).str(),
+         "Error: Could not read the input file big.lwo\n\nThe error which caused this:\n"
+         "Error: The surfaces of this object name far more textures than its file size allows!\n"},
+        {"LWOB a surface of many textures named a few times", Reader::LWOB, lwobSharedTextures(3, 3000).str(), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
