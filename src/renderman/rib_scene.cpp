@@ -25,6 +25,10 @@ const Names& names() {
 }
 
 // The parts of the scene the writer reads, once its shape has been checked.
+constexpr std::string_view kTooManySurfacesOverVertices =
+    "Error: The RIB file would list all vertices of this object once for each of its surfaces: "
+    "far too many of both!\n";
+
 struct PackedScene {
     MeklList surfaces;
     MeklList images;
@@ -286,10 +290,31 @@ void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
     }
 }
 
+// Every polygon statement lists all vertices of the scene, and there is one
+// statement per surface: the file grows with surfaces x vertices. A small
+// object of many surfaces over many points would otherwise ask for
+// gigabytes; up to 16 statements, or 2^25 numbers, are always written.
+void checkRepeatedVertices(const PackedScene& scene, const RIBExportContext& context) {
+    std::size_t sets = 0;
+    for (const MeklValue& vertex : scene.vertices) {
+        if (!vertex.isRecord()) continue;
+        const MeklField* sts = vertex.asRecord().find(names().sts);
+        if (sts && sts->value().isArray()) sets = std::max(sets, sts->value().asArray().size());
+    }
+    const std::size_t perStatement = scene.vertices.size() * (3 + 2 * sets);
+    const std::size_t statements = scene.surfaces.size() + 1;
+    constexpr std::size_t kFreeStatements = 16;
+    constexpr std::size_t kFloor = std::size_t{1} << 25;
+    if (statements > kFreeStatements && perStatement > 0 &&
+        statements - kFreeStatements > kFloor / perStatement)
+        reportFailure(kSeverityError, context.cells.errorTarget, kTooManySurfacesOverVertices);
+}
+
 void writeScene(const MeklValue& scene, RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
     RibRoutes& routes = context.routes;
     writeRIBHeader(routes);
     const PackedScene packed = checkSceneShape(scene, context);
+    checkRepeatedVertices(packed, context);
     writeTextures(packed.images, context);
 
     // One frame, numbered 0.

@@ -335,3 +335,21 @@ TEST(RibScene, ReaderRefusesMalformedRib) {
         EXPECT_GT(failures.size(), 0) << text;
     }
 }
+
+// Every surface's statement lists every vertex: a scene whose surfaces and
+// vertices would together fill gigabytes is refused before any polygon.
+TEST(RibScene, ManySurfacesOverManyVerticesAreRefused) {
+    // 1000 vertices (3000 numbers a statement); 16 statements are free and
+    // 2^25 / 3000 = 11184 more are allowed: 11200 surfaces and the
+    // statement of the polygons without a surface are one too many.
+    std::vector<MeklValue> vertices;
+    for (int k = 0; k < 1000; ++k) vertices.push_back(vertex(k, 0, 0));
+    std::vector<MeklValue> surfaces(11200, surface("wood"));
+    Harness h;
+    const std::string text = errorText([&] { h.exportScene(scene(vertices, {face(0, {0, 1, 2})}, surfaces, {})); });
+    EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() +
+                        "\n\nThe error which caused this:\n"
+                        "Error: The RIB file would list all vertices of this object once for each of its surfaces: "
+                        "far too many of both!\n");
+    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+}
