@@ -8,8 +8,9 @@
 // and measure the steady state, where the heap of the released scene serves
 // the next one.
 //
-// Counters: bytes_per_second of LWO2 input; "scene_MB" the heap that the
-// finished scene holds (malloc's accounting, its chunk overhead included);
+// Counters: bytes_per_second of LWO2 input; "scene_MB" the memory that the
+// finished scene holds (the block pool's blocks by their class sizes, plus
+// malloc's accounting with its chunk overhead);
 // "maxrss_MB" the process's peak resident size so far (run one benchmark per
 // process, with --benchmark_filter, for the peak of that case alone).
 
@@ -28,10 +29,13 @@
 #include "errors/report.h"
 #include "importers/import_context.h"
 #include "importers/lwo2_import.h"
+#include "values/block_pool.h"
 #include "values/field_access.h"
 
 namespace mekalo {
 namespace {
+
+std::size_t heapInUse() { return mallinfo2().uordblks + detail::processBlockPool().stats().bytesInUse; }
 
 double maxRssMB() {
     rusage u{};
@@ -125,11 +129,11 @@ void runImport(benchmark::State& state, const std::string& file) {
     const InputPosition start = InputPosition::ofBytes(file);
     double sceneMB = 0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = heapInUse();
         MeklValue scene = LWO2Import::readLWO2("bench.lwo", start, ctx);
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
-        sceneMB = static_cast<double>(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        sceneMB = static_cast<double>(heapInUse() - before) / (1024.0 * 1024.0);
         scene = MeklValue();
         state.ResumeTiming();
     }

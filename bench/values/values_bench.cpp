@@ -3,9 +3,10 @@
 // to move every vertex by name as the mesh transform does, and how much
 // memory it holds.
 //
-// Counters: "bytes_per_vertex" is the heap in use for the finished scene
-// (malloc's own accounting, its chunk overhead included) divided by the vertex
-// count, the faces included; "maxrss_MB" the process's peak resident size.
+// Counters: "bytes_per_vertex" is the memory in use for the finished scene
+// (the block pool's blocks by their class sizes, plus malloc's own accounting
+// with its chunk overhead) divided by the vertex count, the faces included;
+// "maxrss_MB" the process's peak resident size.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 
 #include "errors/report.h"
+#include "values/block_pool.h"
 #include "values/building_value.h"
 #include "values/field_access.h"
 
@@ -27,7 +29,7 @@ const FieldName kMesh("mesh"), kVerticesName("vertices"), kFacesName("faces"), k
     kImages("images"), kPoint("point"), kX("x"), kY("y"), kZ("z"), kCorners("corners"), kVertex("vertex"),
     kSurface("surface");
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+std::size_t heapInUse() { return mallinfo2().uordblks + detail::processBlockPool().stats().bytesInUse; }
 
 double maxRssMB() {
     rusage u{};

@@ -11,20 +11,24 @@
 #include <string>
 
 #include "errors/exceptions.h"
+#include "values/block_pool.h"
 
 namespace mekalo {
 
 namespace detail {
 
+// From the values' pool: a whole file gets a mapping of its own with huge
+// pages, so reading it costs a page fault per 2 MB.
 SharedBytes* SharedBytes::make(std::size_t size) {
     if (size > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
-    void* block = ::operator new(sizeof(SharedBytes) + size);
+    void* block = poolAllocate(sizeof(SharedBytes) + size);
+    if (!block) throw Size();
     return new (block) SharedBytes{1, size};
 }
 
 void SharedBytes::release(SharedBytes* s) noexcept {
     s->~SharedBytes();
-    ::operator delete(s);
+    poolFree(s);
 }
 
 }  // namespace detail
@@ -46,23 +50,11 @@ struct Descriptor {
     }
 };
 
-std::string readFile(const std::string& name, std::size_t maxBytes) {
-    Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (d.fd < 0) throw Io();
-    struct stat st;
-    if (::fstat(d.fd, &st) != 0) throw Io();
-
-    // Read in pieces until the end: the size from fstat is only a hint (a
-    // pipe or a file that grows reads on), and a directory fails the read.
-    std::string bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) {
-        const std::size_t expected = std::min(static_cast<std::size_t>(st.st_size), maxBytes);
-        if (expected > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
-        bytes.reserve(expected);
-    }
+// Reads on until the end of the file or until `bytes` holds maxBytes bytes.
+void readRest(int fd, std::string& bytes, std::size_t maxBytes) {
     char buffer[65536];
     while (bytes.size() < maxBytes) {
-        ssize_t n = ::read(d.fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
             throw Io();
@@ -72,13 +64,67 @@ std::string readFile(const std::string& name, std::size_t maxBytes) {
             throw Size();
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+// Fills [to, to + n) from the file; fewer bytes when the file ends first.
+std::size_t readInto(int fd, std::uint8_t* to, std::size_t n) {
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t k = ::read(fd, to + got, n - got);
+        if (k < 0) {
+            if (errno == EINTR) continue;
+            throw Io();
+        }
+        if (k == 0) break;
+        got += static_cast<std::size_t>(k);
+    }
+    return got;
+}
+
+// The number of bytes a regular file says it holds, up to maxBytes; 0 for
+// anything else. Only a hint: a pipe or a file that grows reads on, and a
+// directory fails the read.
+std::size_t expectedSize(int fd, std::size_t maxBytes) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) throw Io();
+    if (!S_ISREG(st.st_mode) || st.st_size <= 0) return 0;
+    const std::size_t expected = std::min(static_cast<std::size_t>(st.st_size), maxBytes);
+    if (expected > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
+    return expected;
+}
+
+std::string readFile(const std::string& name, std::size_t maxBytes) {
+    Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (d.fd < 0) throw Io();
+    std::string bytes;
+    bytes.reserve(expectedSize(d.fd, maxBytes));
+    readRest(d.fd, bytes, maxBytes);
     return bytes;
 }
 
 }  // namespace
 
+// A regular file is read straight into the shared bytes, in one piece.
 InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
-    return ofBytes(readFile(name, maxBytes));
+    Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (d.fd < 0) throw Io();
+    const std::size_t expected = expectedSize(d.fd, maxBytes);
+    InputPosition p;
+    p.shared_ = detail::SharedBytes::make(expected);
+    const std::size_t got = readInto(d.fd, p.shared_->data(), expected);
+    p.shared_->size = got;
+    if (got < expected || got == maxBytes) return p;
+
+    // More than the size said: the rest in pieces, then all in one block.
+    std::string rest;
+    readRest(d.fd, rest, maxBytes - got);
+    if (rest.empty()) return p;
+    if (got + rest.size() > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
+    InputPosition whole;
+    whole.shared_ = detail::SharedBytes::make(got + rest.size());
+    if (got > 0) std::memcpy(whole.shared_->data(), p.shared_->data(), got);
+    std::memcpy(whole.shared_->data() + got, rest.data(), rest.size());
+    return whole;
 }
 
 std::string readWholeFile(const std::string& name) { return readFile(name, SIZE_MAX); }

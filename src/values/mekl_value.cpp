@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "values/block_pool.h"
 #include "values/building_value.h"
 
 namespace mekalo {
@@ -57,7 +58,7 @@ std::string_view FieldName::view() const { return namePool().view(id_); }
 namespace detail {
 
 BlockHeader* allocateNode(std::size_t bytes) {
-    void* p = std::malloc(bytes);
+    void* p = poolAllocate(bytes);
     if (!p) throw Size();
     auto* h = static_cast<BlockHeader*>(p);
     h->refs = 1;
@@ -70,7 +71,7 @@ BlockHeader* allocateBlock(std::size_t n, std::size_t elementSize) {
     return allocateNode(sizeof(BlockHeader) + n * elementSize);
 }
 
-void freeBlock(BlockHeader* b) noexcept { std::free(b); }
+void freeBlock(BlockHeader* b) noexcept { poolFree(b); }
 
 namespace {
 
