@@ -62,7 +62,7 @@ void readLayer(ReaderState& s, std::int32_t length, ByteCursor& c, std::size_t c
 
 void readPoints(ReaderState& s, std::int32_t length, ByteCursor& c) {
     const std::int32_t count = Int32::div(length, 12);
-    std::vector<Point3> points;
+    PoolVector<Point3> points;
     points.reserve(itemBound(length, c, 12));
     for (std::int32_t i = 0; i < count; ++i) points.push_back(c.point());
     headLayer(s).points = std::move(points);
@@ -98,7 +98,7 @@ void readVertexMap(ReaderState& s, std::int32_t length, ByteCursor& c, bool disc
 
 // The point indices of one polygon. A missing index fails the whole
 // repetition, naming how many reads were still to come.
-std::int32_t readPolygonIndices(std::int32_t n, ByteCursor& c, std::vector<std::int32_t>& out) {
+std::int32_t readPolygonIndices(std::int32_t n, ByteCursor& c, PoolVector<std::int32_t>& out) {
     std::int32_t used = 0;
     for (std::int32_t j = 0; j < n; ++j) {
         GetCs::VXIndex index;

@@ -5,6 +5,7 @@
 // The bulk of an object (points, polygons, vertex maps, polygon tags) is held
 // in plain arrays, not in building values: a file of a million polygons is
 // read in one pass into a few vectors, and the scene is built from them once.
+// Their storage comes from the value pool, in huge pages.
 // Surfaces keep their channel values as building fields, since those pass
 // into the scene as they were read; their texture blocks and the clips stay
 // plain until the scene resolves clip numbers and texture-coordinate sets.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "values/block_pool.h"
 #include "values/building_value.h"
 #include "values/point3.h"
 
@@ -27,9 +29,9 @@ struct VertexMap {
     std::string typeTag;  // "TXUV", "RGBA", "WGHT", ...
     std::int32_t dimension = 0;
     std::string name;
-    std::vector<std::int32_t> pointIndices;
-    std::vector<std::int32_t> polygonIndices;  // VMAD only
-    std::vector<double> values;
+    PoolVector<std::int32_t> pointIndices;
+    PoolVector<std::int32_t> polygonIndices;  // VMAD only
+    PoolVector<double> values;
 
     std::size_t entries() const { return pointIndices.size(); }
 };
@@ -38,8 +40,8 @@ struct VertexMap {
 // indices[starts[i] .. starts[i + 1]) in file order.
 struct PolygonChunk {
     std::string typeTag;  // "FACE", "PTCH", "CURV", ...
-    std::vector<std::uint32_t> starts{0};
-    std::vector<std::int32_t> indices;
+    PoolVector<std::uint32_t> starts{0};
+    PoolVector<std::int32_t> indices;
 
     std::size_t polygons() const { return starts.size() - 1; }
 };
@@ -48,8 +50,8 @@ struct PolygonChunk {
 // tagNames[tags[e]] of the file (LWO2File::tagNames), looked up while reading.
 struct PolygonTags {
     std::string typeTag;  // "SURF", "COLR", "PART", ...
-    std::vector<std::int32_t> polygons;
-    std::vector<std::int32_t> tags;
+    PoolVector<std::int32_t> polygons;
+    PoolVector<std::int32_t> tags;
 };
 
 // A CLIP chunk. The clip number is kept wide: it only ever serves as a key.
@@ -92,7 +94,7 @@ struct Layer {
     std::string name;
     std::int32_t parent = -1;  // -1: no parent
 
-    std::optional<std::vector<Point3>> points;  // the last PNTS of the layer
+    std::optional<PoolVector<Point3>> points;  // the last PNTS of the layer
     std::vector<VertexMap> vmaps;
     std::vector<VertexMap> vmads;
     std::vector<PolygonChunk> polygonChunks;

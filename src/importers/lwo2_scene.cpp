@@ -18,6 +18,7 @@
 #include "importers/lightwave_surfaces.h"
 #include "importers/neutral_file_names.h"
 #include "importers/support_address.h"
+#include "values/block_pool.h"
 #include "values/building_value.h"
 #include "values/string_map.h"
 
@@ -192,8 +193,8 @@ public:
 private:
     std::size_t sets_ = 0;
     bool dense_ = false;
-    std::vector<St> flat_;
-    std::vector<std::uint32_t> length_;
+    PoolVector<St> flat_;
+    PoolVector<std::uint32_t> length_;
     std::vector<StArray> sparse_;
 };
 
@@ -201,7 +202,7 @@ private:
 // in cornerSts; the other corners share the coordinates of their vertex.
 struct LayerScene {
     const LWO2::Layer* layer = nullptr;
-    std::vector<Point3> points;
+    PoolVector<Point3> points;
 
     std::int32_t sets = 0;  // non-empty TXUV maps
     TernaryStringMap<std::int32_t> txuvNames;
@@ -209,8 +210,8 @@ struct LayerScene {
     VertexStTable vertexSts;  // when the layer has sets
 
     const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
-    std::vector<std::int32_t> faceTag;          // per face: a tag name id, or -1
-    std::vector<std::int32_t> cornerSlot;       // per corner: a slot, or -1 (empty when no VMAD)
+    PoolVector<std::int32_t> faceTag;           // per face: a tag name id, or -1
+    PoolVector<std::int32_t> cornerSlot;        // per corner: a slot, or -1 (empty when no VMAD)
     std::vector<StArray> cornerSts;
 
     std::vector<Surface> surfaces;
@@ -378,6 +379,22 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance
     }
 }
 
+// Once a layer is converted, the arrays its maps and polygon tags were read
+// into are spent: releasing them then lets the scene's values take over
+// their memory instead of asking the system for more.
+void releaseSpentArrays(LWO2::Layer& layer) {
+    for (std::vector<LWO2::VertexMap>* maps : {&layer.vmaps, &layer.vmads})
+        for (LWO2::VertexMap& map : *maps) {
+            PoolVector<std::int32_t>().swap(map.pointIndices);
+            PoolVector<std::int32_t>().swap(map.polygonIndices);
+            PoolVector<double>().swap(map.values);
+        }
+    for (LWO2::PolygonTags& tags : layer.polygonTags) {
+        PoolVector<std::int32_t>().swap(tags.polygons);
+        PoolVector<std::int32_t>().swap(tags.tags);
+    }
+}
+
 // Takes the layer's points over.
 LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& allowance) {
     LayerScene ls;
@@ -388,6 +405,7 @@ LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& all
     selectFaces(ls, cells);
     tagFaces(ls);
     addDiscontinuousCoordinates(ls, cells, allowance);
+    releaseSpentArrays(layer);
     return ls;
 }
 
@@ -584,7 +602,7 @@ public:
     }
 
 private:
-    std::vector<MeklValue> corners_;  // a RECORD without fields: not made yet
+    PoolVector<MeklValue> corners_;  // a RECORD without fields: not made yet
     MeklValue spare_;
 };
 
@@ -712,6 +730,10 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
                 });
             }
         }
+    }
+    for (LayerScene& ls : scenes) {  // spent: their memory serves the faces
+        PoolVector<Point3>().swap(ls.points);
+        ls.vertexSts = VertexStTable();
     }
 
     // Surface positions per tag name, found when a face first uses the name.
