@@ -1,5 +1,7 @@
 #include "importers/image_resolutions.h"
 
+#include <sys/stat.h>
+
 #include "errors/number_text.h"
 #include "importers/binary_input.h"
 #include "importers/image_headers.h"
@@ -20,7 +22,14 @@ constexpr std::size_t kHeaderBytes = 64;
 PixelSize detect(TargetCell& target, const std::string& fileName) {
     InputPosition start = withCause(
         target, kSeverityError, [&] { return "Could not open file " + fileName + "\n"; },
-        [&] { return InputPosition::openFile(fileName, kHeaderBytes); });
+        [&] {
+            // The name comes from the object file: a pipe, a terminal or a
+            // device would block the open or the read, so only a regular
+            // file is opened.
+            struct stat st;
+            if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Io();
+            return InputPosition::openFile(fileName, kHeaderBytes);
+        });
     if (probeBMPImage(start)) return readBMPResolution(start, fileName, target);
     if (probeTargaImage(start)) return readTargaResolution(start, fileName, target);
     throw NotTargaImage();

@@ -1,5 +1,9 @@
 #include "importers/image_resolutions.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "byte_builder.h"
@@ -156,6 +160,21 @@ TEST(ImageResolutions, MissingFileIsReportedThenWarned) {
     EXPECT_EQ(r.reports, exnToTextOrCause("Could not open file " + name + "\n", Io()));
     EXPECT_EQ(r.progress, warningLine(name) + usingLine("512", "256", name));
     EXPECT_EQ(r.w, 512.0);
+}
+
+// An object file may name anything as its image: a pipe (whose open would
+// wait for a writer) or a folder is taken like a file that is missing.
+TEST(ImageResolutions, OnlyRegularFilesAreOpened) {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder.bmp");
+    for (const char* leaf : {"pipe.bmp", "folder.bmp"}) {
+        SCOPED_TRACE(leaf);
+        Detection r = detect(dir, leaf, nullptr);
+        const std::string name = (dir / leaf).string();
+        EXPECT_EQ(r.reports, exnToTextOrCause("Could not open file " + name + "\n", Io()));
+        EXPECT_EQ(r.progress, warningLine(name) + usingLine("512", "256", name));
+    }
 }
 
 TEST(ImageResolutions, GivenResolutionReadsNothing) {
