@@ -57,6 +57,58 @@ void putIndex(OutStream& out, std::int64_t i) {
 
 void putFloat(OutStream& out, float f) { putU32(out, std::bit_cast<std::uint32_t>(f)); }
 
+// Gathers the bytes of a packed list and hands them to the stream a piece at
+// a time, so that millions of small items cost a few hundred writes.
+class Pieces {
+public:
+    explicit Pieces(OutStream& out) : out_(out) {}
+
+    void u16(std::int64_t v) {
+        room(2);
+        put(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+        put(static_cast<std::uint8_t>(v & 0xFF));
+    }
+    void u32(std::uint32_t v) {
+        room(4);
+        put(static_cast<std::uint8_t>(v >> 24));
+        put(static_cast<std::uint8_t>((v >> 16) & 0xFF));
+        put(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+        put(static_cast<std::uint8_t>(v & 0xFF));
+    }
+    void index(std::int64_t i) { u32(0xFF000000u | static_cast<std::uint32_t>(i & 0xFFFFFF)); }
+    void flush() {
+        if (used_ > 0) out_.write(std::string_view(buffer_, used_));
+        used_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 16;
+    void room(std::size_t n) {
+        if (kPieceBytes - used_ < n) flush();
+    }
+    void put(std::uint8_t b) { buffer_[used_++] = static_cast<char>(b); }
+
+    OutStream& out_;
+    std::size_t used_ = 0;
+    char buffer_[kPieceBytes];
+};
+
+// Fills pieces; what was gathered before a failure still reaches the stream.
+template <class Fill>
+void inPieces(OutStream& out, Fill&& fill) {
+    Pieces pieces(out);
+    try {
+        fill(pieces);
+    } catch (...) {
+        try {
+            pieces.flush();
+        } catch (...) {
+        }
+        throw;
+    }
+    pieces.flush();
+}
+
 std::int64_t sizeOfItems(const std::vector<IFFItem>& items, TargetCell& errorTarget) {
     std::int64_t total = 0;
     for (const IFFItem& item : items) total = checkedAdd(total, iffItemSize(item, errorTarget));
@@ -68,8 +120,8 @@ void encodeItems(OutStream& out, TargetCell& errorTarget, const std::vector<IFFI
 }
 
 std::int64_t packedPolygonListSize(const PackedPolygonList& p, TargetCell& errorTarget) {
-    const std::vector<std::uint16_t>& counts = *p.cornerCounts;
-    const std::vector<std::uint32_t>& indices = *p.indices;
+    const std::span<const std::uint16_t> counts = p.cornerCounts.items;
+    const std::span<const std::uint32_t> indices = p.indices.items;
     std::int64_t total = 0;
     std::size_t next = 0;
     for (std::uint16_t k : counts) {
@@ -101,29 +153,38 @@ std::int64_t packedIndexTagListSize(const PackedIndexTagList& t, TargetCell& err
 }
 
 void encodePolygons(OutStream& out, TargetCell& errorTarget, const PackedPolygonList& p) {
-    const std::vector<std::uint16_t>& counts = *p.cornerCounts;
-    const std::uint32_t* index = p.indices->data();
-    for (std::uint16_t k : counts) {
-        underContext(errorTarget, p.context, [&] {
-            putU16(out, k);
-            for (std::size_t c = 0; c < k; ++c) {
-                checkIndex(index[c]);
-                putIndex(out, index[c]);
-            }
-        });
-        index += k;
-    }
+    inPieces(out, [&](Pieces& pieces) {
+        const std::uint32_t* index = p.indices.items.data();
+        for (std::uint16_t k : p.cornerCounts.items) {
+            underContext(errorTarget, p.context, [&] {
+                pieces.u16(k);
+                for (std::size_t c = 0; c < k; ++c) {
+                    checkIndex(index[c]);
+                    pieces.index(index[c]);
+                }
+            });
+            index += k;
+        }
+    });
 }
 
 void encodeIndexTags(OutStream& out, TargetCell& errorTarget, const PackedIndexTagList& t) {
-    for (std::int64_t j = 0; j < t.count; ++j) {
-        underContext(errorTarget, t.context, [&] {
-            checkIndex(j);
-            checkUInt16(t.tag);
-            putIndex(out, j);
-            putU16(out, t.tag);
-        });
-    }
+    inPieces(out, [&](Pieces& pieces) {
+        for (std::int64_t j = 0; j < t.count; ++j) {
+            underContext(errorTarget, t.context, [&] {
+                checkIndex(j);
+                checkUInt16(t.tag);
+                pieces.index(j);
+                pieces.u16(t.tag);
+            });
+        }
+    });
+}
+
+void encodePoints(OutStream& out, const PackedVec3List& p) {
+    inPieces(out, [&](Pieces& pieces) {
+        for (float f : p.xyz.items) pieces.u32(std::bit_cast<std::uint32_t>(f));
+    });
 }
 
 }  // namespace
@@ -150,8 +211,8 @@ std::int64_t iffItemSize(const IFFItem& item, TargetCell& errorTarget) {
             },
             [&](const IFFItem::List& l) -> std::int64_t { return sizeOfItems(l.items, errorTarget); },
             [](const PackedVec3List& p) -> std::int64_t {
-                if (p.xyz->size() % 3 != 0) throw Size();
-                return static_cast<std::int64_t>(p.xyz->size()) * 4;
+                if (p.xyz.items.size() % 3 != 0) throw Size();
+                return static_cast<std::int64_t>(p.xyz.items.size()) * 4;
             },
             [&](const PackedPolygonList& p) -> std::int64_t { return packedPolygonListSize(p, errorTarget); },
             [&](const PackedIndexTagList& t) -> std::int64_t { return packedIndexTagListSize(t, errorTarget); },
@@ -189,9 +250,7 @@ void encodeIFFItems(OutStream& out, TargetCell& errorTarget, const IFFItem& item
                        underContext(errorTarget, g.context, [&] { encodeItems(out, errorTarget, g.items); });
                    },
                    [&](const IFFItem::List& l) { encodeItems(out, errorTarget, l.items); },
-                   [&](const PackedVec3List& p) {
-                       for (float f : *p.xyz) putFloat(out, f);
-                   },
+                   [&](const PackedVec3List& p) { encodePoints(out, p); },
                    [&](const PackedPolygonList& p) { encodePolygons(out, errorTarget, p); },
                    [&](const PackedIndexTagList& t) { encodeIndexTags(out, errorTarget, t); },
                },

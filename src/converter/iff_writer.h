@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,14 +46,27 @@
 
 namespace mekalo {
 
+// A read-only array shared by every copy of the view, whatever container
+// (std::vector, PoolVector) holds it.
+template <class T>
+struct SharedArrayView {
+    SharedArrayView() = default;
+    template <class Container>
+    SharedArrayView(std::shared_ptr<const Container> c)  // NOLINT: implicit, like the shared pointer
+        : items(c ? std::span<const T>(c->data(), c->size()) : std::span<const T>()), owner(std::move(c)) {}
+
+    std::span<const T> items;
+    std::shared_ptr<const void> owner;
+};
+
 // The packed lists share their arrays, so a description is cheap to copy.
 struct PackedVec3List {
-    std::shared_ptr<const std::vector<float>> xyz;  // three per point, already single precision
+    SharedArrayView<float> xyz;  // three per point, already single precision
 };
 struct PackedPolygonList {
     std::string context;  // of each polygon's Group
-    std::shared_ptr<const std::vector<std::uint16_t>> cornerCounts;
-    std::shared_ptr<const std::vector<std::uint32_t>> indices;  // all corners, polygon after polygon
+    SharedArrayView<std::uint16_t> cornerCounts;
+    SharedArrayView<std::uint32_t> indices;  // all corners, polygon after polygon
 };
 struct PackedIndexTagList {
     std::string context;  // of each entry's Group

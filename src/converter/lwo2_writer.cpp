@@ -40,9 +40,9 @@ const ConstantChunks& constantChunks() {
 
 // The scene's points and polygons, checked and ready for the chunks.
 struct MeshData {
-    std::vector<float> xyz;
-    std::vector<std::uint16_t> cornerCounts;
-    std::vector<std::uint32_t> indices;
+    PoolVector<float> xyz;
+    PoolVector<std::uint16_t> cornerCounts;
+    PoolVector<std::uint32_t> indices;
 };
 
 [[noreturn]] void fail(const WriterContext& ctx, const std::string& message) {
@@ -97,15 +97,15 @@ IFFChunk outTAGS() { return constantChunks().tags; }
 IFFChunk outLayer() { return constantChunks().layer; }
 IFFChunk outSURF() { return constantChunks().surf; }
 
-IFFChunk outPoints(std::vector<float> xyz) {
-    PackedVec3List points{std::make_shared<const std::vector<float>>(std::move(xyz))};
+IFFChunk outPoints(PoolVector<float> xyz) {
+    PackedVec3List points{std::make_shared<const PoolVector<float>>(std::move(xyz))};
     return IFFChunk{"PNTS", {IFFItem{points}}, "Exception in outPoints"};
 }
 
-IFFChunk outPolygons(std::vector<std::uint16_t> cornerCounts, std::vector<std::uint32_t> indices) {
+IFFChunk outPolygons(PoolVector<std::uint16_t> cornerCounts, PoolVector<std::uint32_t> indices) {
     PackedPolygonList polygons{"Exception in outPolygon",
-                               std::make_shared<const std::vector<std::uint16_t>>(std::move(cornerCounts)),
-                               std::make_shared<const std::vector<std::uint32_t>>(std::move(indices))};
+                               std::make_shared<const PoolVector<std::uint16_t>>(std::move(cornerCounts)),
+                               std::make_shared<const PoolVector<std::uint32_t>>(std::move(indices))};
     return IFFChunk{"POLS", {IFFItem::id4("FACE"), IFFItem{polygons}}, "Exception in outPolygons"};
 }
 

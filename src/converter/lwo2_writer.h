@@ -15,6 +15,7 @@
 
 #include "converter/iff_writer.h"
 #include "errors/report.h"
+#include "values/block_pool.h"
 #include "values/field_access.h"
 #include "values/mekl_value.h"
 
@@ -44,8 +45,8 @@ void translate(const WriterContext& ctx, const MeklValue& scene, const std::stri
 IFFChunk outTAGS();
 IFFChunk outLayer();
 IFFChunk outSURF();
-IFFChunk outPoints(std::vector<float> xyz);  // three single-precision values per point
-IFFChunk outPolygons(std::vector<std::uint16_t> cornerCounts, std::vector<std::uint32_t> indices);
+IFFChunk outPoints(PoolVector<float> xyz);  // three single-precision values per point
+IFFChunk outPolygons(PoolVector<std::uint16_t> cornerCounts, PoolVector<std::uint32_t> indices);
 IFFChunk outPTAG(std::int64_t faceCount);
 
 }  // namespace mekalo::MeklToLWO2
