@@ -25,9 +25,9 @@ const Names& names() {
 }
 
 // The parts of the scene the writer reads, once its shape has been checked.
-constexpr std::string_view kTooManySurfacesOverVertices =
-    "Error: The RIB file would list all vertices of this object once for each of its surfaces: "
-    "far too many of both!\n";
+constexpr std::string_view kOutputTooLarge =
+    "Error: The RIB file would be far larger than this object: every polygon statement lists every vertex "
+    "with every texture-coordinate set!\n";
 
 struct PackedScene {
     MeklList surfaces;
@@ -290,31 +290,37 @@ void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
     }
 }
 
-// Every polygon statement lists all vertices of the scene, and there is one
-// statement per surface: the file grows with surfaces x vertices. A small
-// object of many surfaces over many points would otherwise ask for
-// gigabytes; up to 16 statements, or 2^25 numbers, are always written.
-void checkRepeatedVertices(const PackedScene& scene, const RIBExportContext& context) {
+// Every polygon statement lists every vertex of the scene with every
+// texture-coordinate set (0.0 where a vertex lacks one), and there is one
+// statement per surface: the file grows with surfaces x vertices x sets. A
+// small object of many surfaces, or of many sparse sets, over many points
+// would otherwise ask for gigabytes. The numbers written may reach 2^25 plus
+// 16 times those the scene itself holds (3 per vertex, 2 per coordinate
+// pair).
+void checkOutputSize(const PackedScene& scene, const RIBExportContext& context) {
     std::size_t sets = 0;
+    std::size_t pairs = 0;
     for (const MeklValue& vertex : scene.vertices) {
         if (!vertex.isRecord()) continue;
         const MeklField* sts = vertex.asRecord().find(names().sts);
-        if (sts && sts->value().isArray()) sets = std::max(sets, sts->value().asArray().size());
+        if (!sts || !sts->value().isArray()) continue;
+        sets = std::max(sets, sts->value().asArray().size());
+        pairs += sts->value().asArray().size();
     }
-    const std::size_t perStatement = scene.vertices.size() * (3 + 2 * sets);
-    const std::size_t statements = scene.surfaces.size() + 1;
-    constexpr std::size_t kFreeStatements = 16;
-    constexpr std::size_t kFloor = std::size_t{1} << 25;
-    if (statements > kFreeStatements && perStatement > 0 &&
-        statements - kFreeStatements > kFloor / perStatement)
-        reportFailure(kSeverityError, context.cells.errorTarget, kTooManySurfacesOverVertices);
+    const std::size_t vertices = scene.vertices.size();
+    const std::size_t perStatement = vertices * (3 + 2 * sets);
+    const std::size_t held = 3 * vertices + 2 * pairs;
+    const std::size_t statements = scene.surfaces.size() + 1;  // and the polygons without a surface
+    const std::size_t allowed = (std::size_t{1} << 25) + 16 * held;
+    if (perStatement > 0 && statements > allowed / perStatement)
+        reportFailure(kSeverityError, context.cells.errorTarget, kOutputTooLarge);
 }
 
 void writeScene(const MeklValue& scene, RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
     RibRoutes& routes = context.routes;
     writeRIBHeader(routes);
     const PackedScene packed = checkSceneShape(scene, context);
-    checkRepeatedVertices(packed, context);
+    checkOutputSize(packed, context);
     writeTextures(packed.images, context);
 
     // One frame, numbered 0.

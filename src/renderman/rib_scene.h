@@ -49,13 +49,13 @@ struct RIBExportContext {
 // Writes the scene into the RIB file `fileName` and the surfaces' shader
 // files. Any failure after the progress line closes the RIB file and is
 // raised as "Error: Could not write output file " + fileName + "\n" with the
-// failure as its cause (through cells.errorTarget). Since every surface's
-// polygon statement lists every vertex, a scene of more than 16 statements
-// (surfaces, and one for the polygons without a surface) whose extra
-// statements would hold more than 2^25 vertex numbers (3 per vertex, 2 more
-// per texture-coordinate set) fails with "Error: The RIB file would list all
-// vertices of this object once for each of its surfaces: far too many of
-// both!\n" before any polygon is written.
+// failure as its cause (through cells.errorTarget). Since every polygon
+// statement (one per surface, one for the polygons without a surface) lists
+// every vertex with every texture-coordinate set, a scene for which those
+// lists would exceed 2^25 numbers plus 16 times the numbers the scene holds
+// (3 per vertex, 2 per coordinate pair) fails with "Error: The RIB file would
+// be far larger than this object: every polygon statement lists every vertex
+// with every texture-coordinate set!\n" before any polygon is written.
 void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context);
 
 // "Declare", the quoted name, the quoted type and a line end; the name is

@@ -336,20 +336,34 @@ TEST(RibScene, ReaderRefusesMalformedRib) {
     }
 }
 
-// Every surface's statement lists every vertex: a scene whose surfaces and
-// vertices would together fill gigabytes is refused before any polygon.
-TEST(RibScene, ManySurfacesOverManyVerticesAreRefused) {
-    // 1000 vertices (3000 numbers a statement); 16 statements are free and
-    // 2^25 / 3000 = 11184 more are allowed: 11200 surfaces and the
-    // statement of the polygons without a surface are one too many.
+// Every polygon statement lists every vertex with every coordinate set: a
+// scene whose statements would repeat far more numbers than it holds is
+// refused before any polygon.
+TEST(RibScene, OutputFarLargerThanTheSceneIsRefused) {
+    const std::string refusal =
+        "\n\nThe error which caused this:\n"
+        "Error: The RIB file would be far larger than this object: every polygon statement lists every vertex "
+        "with every texture-coordinate set!\n";
     std::vector<MeklValue> vertices;
     for (int k = 0; k < 1000; ++k) vertices.push_back(vertex(k, 0, 0));
-    std::vector<MeklValue> surfaces(11200, surface("wood"));
-    Harness h;
-    const std::string text = errorText([&] { h.exportScene(scene(vertices, {face(0, {0, 1, 2})}, surfaces, {})); });
-    EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() +
-                        "\n\nThe error which caused this:\n"
-                        "Error: The RIB file would list all vertices of this object once for each of its surfaces: "
-                        "far too many of both!\n");
-    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+    // 1000 vertices hold 3000 numbers; 2^25 + 16 x 3000 allow 11200 statements
+    // of 3000: 11200 surfaces and the statement without a surface are one
+    // too many.
+    {
+        Harness h;
+        const std::vector<MeklValue> surfaces(11200, surface("wood"));
+        const std::string text = errorText([&] { h.exportScene(scene(vertices, {face(0, {0, 1, 2})}, surfaces, {})); });
+        EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
+        EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+    }
+    // One vertex with 20,000 coordinate sets gives all 1000 of them 20,000:
+    // 40 million numbers a statement where the scene holds 43,000.
+    {
+        std::vector<std::pair<double, double>> many(20000, {0.5, 0.5});
+        std::vector<MeklValue> padded = vertices;
+        padded[0] = vertex(0, 0, 0, many);
+        Harness h;
+        const std::string text = errorText([&] { h.exportScene(scene(padded, {face(0, {0, 1, 2})}, {}, {})); });
+        EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
+    }
 }
