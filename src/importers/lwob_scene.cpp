@@ -125,7 +125,7 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
     // file that names one surface of many textures many times would make
     // names x textures of them from a few kilobytes.
     // Counted one by one, so that the count itself stops at the allowance.
-    const std::size_t allowance = kTextureAllowanceFloor + file.bytes;
+    const std::size_t allowance = kTextureAllowanceFloor + file.bytes / 4;
     std::size_t textures = 0;
     for (const BFields& s : pairedSurfaces)
         for (const BLV& t : buildingListField(s, kTextures)) {

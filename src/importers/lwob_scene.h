@@ -44,9 +44,10 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
 extern const char* const kSurfaceOutOfRangeWarning;
 
 // The textures of all surfaces together (a SURF record counted once for
-// every SRFS name it serves) may number kTextureAllowanceFloor plus the
-// file's size in bytes; assembleScene refuses a file with more through
-// ctx.cells.errorTarget with this text.
+// every SRFS name it serves) may number kTextureAllowanceFloor plus one per
+// four bytes of the file (a texture takes six bytes at least, and becomes a
+// record of a kilobyte or more); assembleScene refuses a file with more
+// through ctx.cells.errorTarget with this text.
 inline constexpr std::size_t kTextureAllowanceFloor = 65536;
 extern const char* const kTooManySurfaceTextures;
 

@@ -207,32 +207,44 @@ TEST(MemoryBounds, LongPolygonsAndManyMapsStayProportionalToTheFile) {
     const std::string tooManyCoordinates =
         "Error: Could not read the input file big.lwo\n\nThe error which caused this:\n"
         "Error: The texture coordinates of this object need far more memory than its file size allows!\n";
+    // A corner or a point costs a few dozen bytes of scene for a few bytes of
+    // file; a texture, a record of a dozen fields and seven steps, costs a
+    // kilobyte or two for its six.
+    constexpr std::size_t kGeometry = 64;
+    constexpr std::size_t kTextures = 1024;
     struct Case {
         const char* what;
         Reader reader;
         std::string file;
         std::string error;
+        std::size_t bytesPerByte;
     };
     const Case cases[] = {
-        {"LWOB polygons of 65,535 corners", Reader::LWOB, lwobPolygons(4, 65535).str(), ""},
-        {"LWO2 polygons of 1023 corners", Reader::LWO2, lwo2Polygons(64, 1023).str(), ""},
-        {"T3D polygon of 100,000 vertices", Reader::T3D, t3dPolygon(100000), ""},
-        {"LWO2 sparse maps over many points", Reader::LWO2, lwo2SparseMaps(2000, 5000).str(), tooManyCoordinates},
-        {"LWO2 corner maps over long faces", Reader::LWO2, lwo2CornerMaps(2000, 40).str(), tooManyCoordinates},
-        {"LWO2 a few maps over every point", Reader::LWO2, lwo2SparseMaps(3, 5000).str(), ""},
+        {"LWOB polygons of 65,535 corners", Reader::LWOB, lwobPolygons(4, 65535).str(), "", kGeometry},
+        {"LWO2 polygons of 1023 corners", Reader::LWO2, lwo2Polygons(64, 1023).str(), "", kGeometry},
+        {"T3D polygon of 100,000 vertices", Reader::T3D, t3dPolygon(100000), "", kGeometry},
+        {"LWO2 sparse maps over many points", Reader::LWO2, lwo2SparseMaps(2000, 5000).str(), tooManyCoordinates,
+         kGeometry},
+        {"LWO2 corner maps over long faces", Reader::LWO2, lwo2CornerMaps(2000, 40).str(), tooManyCoordinates,
+         kGeometry},
+        {"LWO2 a few maps over every point", Reader::LWO2, lwo2SparseMaps(3, 5000).str(), "", kGeometry},
         {"LWOB a surface of many textures named many times", Reader::LWOB, lwobSharedTextures(3000, 3000).str(),
          "Error: Could not read the input file big.lwo\n\nThe error which caused this:\n"
-         "Error: The surfaces of this object name far more textures than its file size allows!\n"},
-        {"LWOB a surface of many textures named a few times", Reader::LWOB, lwobSharedTextures(3, 3000).str(), ""},
+         "Error: The surfaces of this object name far more textures than its file size allows!\n",
+         kGeometry},
+        {"LWOB a surface of many textures named a few times", Reader::LWOB, lwobSharedTextures(3, 3000).str(), "",
+         kTextures},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Outcome o = read(c.reader, c.file);
         EXPECT_EQ(o.error, c.error);
         // The polygon and point arrays alone hold more than the file: the
-        // meter sees the read.
-        EXPECT_GE(o.peak.heldBytes, c.file.size());
-        EXPECT_LE(o.peak.heldBytes, 64 * c.file.size()) << "file of " << c.file.size() << " bytes";
+        // meter sees the read (where it sees the values' pool too).
+        if (test::allocationMeterSeesEverything()) {
+            EXPECT_GE(o.peak.heldBytes, c.file.size());
+        }
+        EXPECT_LE(o.peak.heldBytes, c.bytesPerByte * c.file.size()) << "file of " << c.file.size() << " bytes";
         EXPECT_LE(o.peak.largestBlock, 16 * c.file.size());
     }
 }
