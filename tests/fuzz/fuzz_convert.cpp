@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             unreadable = true;
         } catch (const MultipleImportersFound&) {
             unreadable = true;
+        } catch (const Bug& bug) {
+            if (fuzz::bugsAreFindings()) fuzz::bugFound(bug);
         } catch (const Exn&) {
         }
         // Every output stream of the run is closed, whatever became of it.

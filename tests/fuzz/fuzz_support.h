@@ -27,11 +27,18 @@ struct Harness {
     ImportContext importContext() { return ImportContext{cells, access, progress, sink}; }
 };
 
+// With MEKALO_FUZZ_BUGS=1 in the environment, a Bug (the program's report of
+// its own internal failure) ends the run as a finding, with its text.
+bool bugsAreFindings();
+[[noreturn]] void bugFound(const Bug& bug);
+
 // Runs step; a mekalo exception is an ordinary outcome for a bad input.
 template <class Step>
 void expectOwnErrorsOnly(Step&& step) {
     try {
         step();
+    } catch (const Bug& bug) {
+        if (bugsAreFindings()) bugFound(bug);
     } catch (const Exn&) {
     }
 }
