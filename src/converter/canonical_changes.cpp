@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "geometry/coord_transforms.h"
@@ -60,7 +61,7 @@ MeklValue transformScene(const CanonicalContext& ctx, const MeklValue& scene, co
 bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The one field of the name, or null when there is none or more than one.
-const MeklField* onlyField(const MeklFields& fields, FieldName name) {
+const MeklField* onlyField(std::span<const MeklField> fields, FieldName name) {
     const MeklField* found = nullptr;
     for (const MeklField& f : fields) {
         if (f.name() != name) continue;
@@ -83,10 +84,10 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
     const Names& n = names();
     try {
         const MeklFields sceneFields = scene.asRecord();
-        const MeklField* meshField = onlyField(sceneFields, n.mesh);
+        const MeklField* meshField = onlyField({sceneFields.begin(), sceneFields.size()}, n.mesh);
         if (!meshField || !meshField->value().isRecord()) return std::nullopt;
         const MeklFields mesh = meshField->value().asRecord();
-        const MeklField* verticesField = onlyField(mesh, n.vertices);
+        const MeklField* verticesField = onlyField({mesh.begin(), mesh.size()}, n.vertices);
         if (!verticesField || !verticesField->value().isList()) return std::nullopt;
         const MeklList vertices = verticesField->value().asList();
         if (vertices.empty()) return scene;
@@ -99,10 +100,10 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
         for (std::size_t k = 0; k < vertices.size(); ++k) {
             const MeklValue& vertex = vertices[k];
             if (!vertex.isRecord()) return std::nullopt;
-            const MeklFields vertexFields = vertex.asRecord();
+            const std::span<const MeklField> vertexFields = vertex.fieldsView();
             const MeklField* pointField = onlyField(vertexFields, n.point);
             if (!pointField || !pointField->value().isRecord()) return std::nullopt;
-            const MeklFields pointFields = pointField->value().asRecord();
+            const std::span<const MeklField> pointFields = pointField->value().fieldsView();
             const MeklField* xs[3] = {onlyField(pointFields, n.x), onlyField(pointFields, n.y),
                                       onlyField(pointFields, n.z)};
             for (const MeklField* c : xs)
@@ -209,6 +210,36 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
     return MeklValue::RECORD(fields);
 }
 
+namespace {
+
+// A face whose corners all keep their vertex, seen without taking handles:
+// a RECORD whose first "corners" field is a LIST of RECORDs, each with an INT
+// as its first "vertex" field and, as its first "sts" field, none or an
+// empty ARRAY. The checked way would leave such a face as it is.
+bool keepsItsCorners(const Names& n, const MeklValue& face) {
+    const MeklField* corners = nullptr;
+    for (const MeklField& f : face.fieldsView())
+        if (f.name() == n.corners) {
+            corners = &f;
+            break;
+        }
+    if (!corners || !corners->value().isList()) return false;
+    for (const MeklValue& corner : corners->value().elementsView()) {
+        if (!corner.isRecord()) return false;
+        const MeklValue* vertex = nullptr;
+        const MeklValue* sts = nullptr;
+        for (const MeklField& f : corner.fieldsView()) {
+            if (!vertex && f.name() == n.vertex) vertex = &f.value();
+            if (!sts && f.name() == n.sts) sts = &f.value();
+        }
+        if (!vertex || !vertex->isInt()) return false;
+        if (sts && (!sts->isArray() || !sts->elementsView().empty())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarget, const MeklValue& mesh) {
     const Names& n = names();
     const MeklFields meshFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, mesh);
@@ -229,6 +260,10 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
 
     for (std::size_t j = 0; j < faces.size(); ++j) {
         const MeklValue& face = faces[j];
+        if (keepsItsCorners(n, face)) {
+            if (changed) newFaces.push_back(face);
+            continue;
+        }
         MeklFields faceFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, face);
         MeklList corners = access.forceGetCorners(faceFields);
         std::vector<MeklValue> newCorners;  // filled from the first moved corner on

@@ -1,6 +1,7 @@
 #include "converter/lwo2_writer.h"
 
 #include <memory>
+#include <span>
 
 #include "errors/number_text.h"
 #include "geometry/point_records.h"
@@ -16,6 +17,7 @@ constexpr std::string_view kNoMeshAndSurfaces =
 
 struct Names {
     FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
+    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"}, corners{"corners"}, vertex{"vertex"};
 };
 
 const Names& names() {
@@ -49,12 +51,49 @@ struct MeshData {
     reportFailure(kSeverityError, ctx.errorTarget, message);
 }
 
+// The plain shapes, read without taking handles: a vertex whose first
+// "point" field is a RECORD with REALs as its first "x", "y" and "z"; a face
+// whose first "corners" field is a LIST; a corner whose first "vertex" field
+// is an INT. Each reads what the checked way would; any other shape goes the
+// checked way, which reads it or refuses it with its own report.
+const MeklValue* firstField(std::span<const MeklField> fields, FieldName name) {
+    for (const MeklField& f : fields)
+        if (f.name() == name) return &f.value();
+    return nullptr;
+}
+
+bool plainPoint(const Names& n, const MeklValue& vertex, Point3& p) {
+    const MeklValue* point = firstField(vertex.fieldsView(), n.point);
+    if (!point || !point->isRecord()) return false;
+    const std::span<const MeklField> xyz = point->fieldsView();
+    const MeklValue* x = firstField(xyz, n.x);
+    const MeklValue* y = firstField(xyz, n.y);
+    const MeklValue* z = firstField(xyz, n.z);
+    if (!x || !y || !z || !x->isReal() || !y->isReal() || !z->isReal()) return false;
+    p = Point3{x->asReal(), y->asReal(), z->asReal()};
+    return true;
+}
+
+const MeklValue* plainCorners(const Names& n, const MeklValue& face) {
+    const MeklValue* corners = firstField(face.fieldsView(), n.corners);
+    return corners && corners->isList() ? corners : nullptr;
+}
+
+bool plainVertex(const Names& n, const MeklValue& corner, std::int64_t& i) {
+    const MeklValue* vertex = firstField(corner.fieldsView(), n.vertex);
+    if (!vertex || !vertex->isInt()) return false;
+    i = vertex->asInt();
+    return true;
+}
+
 MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
+    const Names& fieldNames = names();
     MeshData d;
     const std::int64_t n = static_cast<std::int64_t>(vertices.size());
     d.xyz.reserve(vertices.size() * 3);
     for (const MeklValue& v : vertices) {
-        Point3 p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
+        Point3 p;
+        if (!plainPoint(fieldNames, v, p)) p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
         d.xyz.push_back(static_cast<float>(p.x));
         d.xyz.push_back(static_cast<float>(p.y));
         d.xyz.push_back(static_cast<float>(p.z));
@@ -67,8 +106,14 @@ MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const Mekl
     d.indices.reserve(faces.size() * 4);
     std::int64_t j = 0;
     for (const MeklValue& face : faces) {
-        MeklList corners = wrapInRECORD(ctx.access.bugTarget, face,
-                                        [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); });
+        MeklValue checked;  // holds the corners found the checked way
+        const MeklValue* plain = plainCorners(fieldNames, face);
+        if (!plain) {
+            checked = MeklValue::LIST(wrapInRECORD(ctx.access.bugTarget, face,
+                                                   [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); }));
+            plain = &checked;
+        }
+        const std::span<const MeklValue> corners = plain->elementsView();
         const auto k = static_cast<std::int64_t>(corners.size());
         if (k > kMaxCorners)
             fail(ctx, "Internal Error: Polygon " + intToString(j) + " has " + intToString(k) +
@@ -76,8 +121,10 @@ MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const Mekl
                           std::string(kFunction));
         d.cornerCounts.push_back(static_cast<std::uint16_t>(k));
         for (const MeklValue& corner : corners) {
-            std::int64_t i = wrapInRECORD(ctx.access.bugTarget, corner,
-                                          [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
+            std::int64_t i = 0;
+            if (!plainVertex(fieldNames, corner, i))
+                i = wrapInRECORD(ctx.access.bugTarget, corner,
+                                 [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
             if (i < 0 || i >= n)
                 fail(ctx, "Internal Error: Polygon " + intToString(j) + " refers to the vertex " + intToString(i) +
                               " but the scene has " + intToString(n) + " vertices" + std::string(kFunction));

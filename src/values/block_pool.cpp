@@ -80,7 +80,8 @@ struct BlockPool::Slab {
     std::uint32_t live;
     std::uint32_t blockBytes;
     std::uint16_t cls;
-    bool listed;  // in the class's list of slabs with room
+    bool settled;  // its class's current slab, or in the class's list of slabs
+                   // with room: a free has nothing to link
 };
 
 // The header at the aligned start of every mapping; a chunk's header goes on
@@ -170,12 +171,13 @@ void* BlockPool::allocateSlow(std::size_t cls) noexcept {
     Slab* s = c.withRoom;
     if (s) {
         unlink(c.withRoom, s);
-        s->listed = false;
     } else {
         s = takeSlab(cls);
         if (!s) return nullptr;
     }
-    c.current = s;  // the slab before it is full: a free() lists it again
+    if (c.current) c.current->settled = false;  // it is full: a free lists it again
+    c.current = s;
+    s->settled = true;
     void* p = s->free;
     if (p) {
         s->free = *static_cast<void**>(p);
@@ -218,7 +220,7 @@ BlockPool::Slab* BlockPool::takeSlab(std::size_t cls) noexcept {
     s->live = 0;
     s->blockBytes = static_cast<std::uint32_t>(classBytes(cls));
     s->cls = static_cast<std::uint16_t>(cls);
-    s->listed = false;
+    s->settled = false;
     s->bump = begin;
     s->end = begin + static_cast<std::size_t>(limit - begin) / s->blockBytes * s->blockBytes;
     return s;
@@ -292,6 +294,8 @@ void BlockPool::keepSpare(char* p, std::size_t bytes) noexcept {
     r->mapped = bytes;
     linkFront(spares_, r);
     stats_.spareBytes += bytes;
+    const std::size_t inUse = stats_.bytesMapped - stats_.spareBytes;
+    if (stats_.spareBytes > std::max(kSpareFloorBytes, inUse)) trimSpares(std::max(kSpareFloorBytes, inUse));
 }
 
 // Unmaps spare mappings, oldest first, until at most `limit` bytes are spare.
@@ -334,41 +338,39 @@ void BlockPool::freeLarge(Region* r) noexcept {
 void BlockPool::free(void* p) noexcept {
     if (!p) return;
     Region* r = regionOf(p);
-    if (r->kind == kLargeKind) {
+    if (r->kind == kLargeKind) [[unlikely]] {
         freeLarge(r);
-    } else {
-        Slab* s = &r->slabs[(static_cast<char*>(p) - reinterpret_cast<char*>(r)) / kSlabBytes];
-        *static_cast<void**>(p) = s->free;
-        s->free = p;
-        --stats_.blocksInUse;
-        stats_.bytesInUse -= s->blockBytes;
-        --s->live;
-        ClassState& c = classes_[s->cls];
-        if (s != c.current) {
-            if (s->live == 0) {
-                if (s->listed) unlink(c.withRoom, s);
-                returnSlab(s);
-            } else if (!s->listed) {
-                linkFront(c.withRoom, s);
-                s->listed = true;
-            }
-        }
+        if (stats_.blocksInUse == 0) releaseAll();
+        return;
     }
-    if (stats_.blocksInUse == 0) {
-        releaseIdleSlabs();
-        trimSpares(kChunkBytes);
-    } else if (stats_.spareBytes > kSpareFloorBytes &&
-               stats_.spareBytes > stats_.bytesMapped - stats_.spareBytes) {
-        trimSpares(std::max(kSpareFloorBytes, stats_.bytesMapped - stats_.spareBytes));
+    Slab* s = &r->slabs[(static_cast<char*>(p) - reinterpret_cast<char*>(r)) / kSlabBytes];
+    *static_cast<void**>(p) = s->free;
+    s->free = p;
+    --stats_.blocksInUse;
+    stats_.bytesInUse -= s->blockBytes;
+    if (--s->live == 0) [[unlikely]] return slabEmptied(s);
+    if (!s->settled) [[unlikely]] {
+        linkFront(classes_[s->cls].withRoom, s);
+        s->settled = true;
     }
 }
 
-// With no block in use, the slabs that serve each class go back too, so that
-// a pool whose values are all gone keeps no chunk in service.
-void BlockPool::releaseIdleSlabs() noexcept {
+void BlockPool::slabEmptied(Slab* s) noexcept {
+    ClassState& c = classes_[s->cls];
+    if (s != c.current) {
+        if (s->settled) unlink(c.withRoom, s);
+        returnSlab(s);
+    }
+    if (stats_.blocksInUse == 0) releaseAll();
+}
+
+// With no block in use, the slabs that serve each class go back too, and
+// every spare mapping but one chunk's worth is unmapped.
+void BlockPool::releaseAll() noexcept {
     for (ClassState& c : classes_) {
         if (Slab* s = std::exchange(c.current, nullptr)) returnSlab(s);
     }
+    trimSpares(kChunkBytes);
 }
 
 std::size_t BlockPool::usableSize(const void* p) const noexcept {

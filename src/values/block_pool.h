@@ -104,7 +104,8 @@ private:
     void freeLarge(Region* r) noexcept;
     Slab* takeSlab(std::size_t cls) noexcept;
     void returnSlab(Slab* s) noexcept;
-    void releaseIdleSlabs() noexcept;
+    void slabEmptied(Slab* s) noexcept;
+    void releaseAll() noexcept;
     Region* newChunk() noexcept;
     char* takeMapping(std::size_t bytes, std::size_t& got) noexcept;
     void keepSpare(char* p, std::size_t bytes) noexcept;

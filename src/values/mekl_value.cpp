@@ -314,24 +314,27 @@ MeklRealArrays MeklPrimitive::asRealArrayArray() const {
 // ---------------------------------------------------------------------------
 // Values.
 
-namespace {
-
-MeklValue nodeValue(std::uint8_t tag, detail::BlockHeader* block) {
-    detail::Cell c;
-    c.tag = tag;
-    c.form = 0;
-    detail::retainBlock(block);
-    c.u.node = block;
-    return MeklValue::fromCell(std::move(c));
+// The payload's block is taken over with the reference its handle held.
+MeklValue MeklValue::RECORD(MeklFields fields) {
+    MeklValue v;
+    v.c_.tag = 1;
+    v.c_.u.node = fields.a_.release();
+    return v;
 }
-
-}  // namespace
-
-MeklValue MeklValue::RECORD(MeklFields fields) { return nodeValue(1, fields.block()); }
 MeklValue MeklValue::RECORD(std::initializer_list<MeklField> fields) { return RECORD(MeklFields(fields)); }
-MeklValue MeklValue::LIST(MeklSeq items) { return nodeValue(2, items.block()); }
+MeklValue MeklValue::LIST(MeklSeq items) {
+    MeklValue v;
+    v.c_.tag = 2;
+    v.c_.u.node = items.a_.release();
+    return v;
+}
 MeklValue MeklValue::LIST(std::initializer_list<MeklValue> items) { return LIST(MeklSeq(items)); }
-MeklValue MeklValue::ARRAY(MeklSeq items) { return nodeValue(3, items.block()); }
+MeklValue MeklValue::ARRAY(MeklSeq items) {
+    MeklValue v;
+    v.c_.tag = 3;
+    v.c_.u.node = items.a_.release();
+    return v;
+}
 MeklValue MeklValue::ARRAY(std::initializer_list<MeklValue> items) { return ARRAY(MeklSeq(items)); }
 MeklValue MeklValue::SUMVALUE(std::string_view name, MeklValue arg) {
     return SUMVALUE(MeklString(name), std::move(arg));
@@ -418,43 +421,10 @@ void appendToBlock(detail::BlockHeader*& b, std::size_t& capacity, T&& value) {
     ++b->size;
 }
 
-template <class T>
-detail::BlockHeader* finishBlock(detail::BlockHeader*& b, std::size_t& capacity) {
-    detail::BlockHeader* out = std::exchange(b, nullptr);
-    capacity = 0;
-    if (out && out->size == 0) {
-        detail::freeBlock(out);
-        out = nullptr;
-    }
-    return out;
-}
-
 }  // namespace
 
-MeklFieldsBuilder::MeklFieldsBuilder(std::size_t expected) {
-    if (expected > 0) {
-        b_ = detail::allocateBlock(expected, sizeof(MeklField));
-        capacity_ = expected;
-    }
-}
-MeklFieldsBuilder::~MeklFieldsBuilder() { detail::releaseBlock<MeklField>(b_); }
-void MeklFieldsBuilder::add(FieldName name, MeklValue value) {
-    appendToBlock(b_, capacity_, MeklField(name, std::move(value)));
-}
-void MeklFieldsBuilder::add(MeklField field) { appendToBlock(b_, capacity_, std::move(field)); }
-std::size_t MeklFieldsBuilder::size() const { return b_ ? b_->size : 0; }
-MeklFields MeklFieldsBuilder::finish() { return MeklFields::adopt(finishBlock<MeklField>(b_, capacity_)); }
-
-MeklSeqBuilder::MeklSeqBuilder(std::size_t expected) {
-    if (expected > 0) {
-        b_ = detail::allocateBlock(expected, sizeof(MeklValue));
-        capacity_ = expected;
-    }
-}
-MeklSeqBuilder::~MeklSeqBuilder() { detail::releaseBlock<MeklValue>(b_); }
-void MeklSeqBuilder::add(MeklValue value) { appendToBlock(b_, capacity_, std::move(value)); }
-std::size_t MeklSeqBuilder::size() const { return b_ ? b_->size : 0; }
-MeklSeq MeklSeqBuilder::finish() { return MeklSeq::adopt(finishBlock<MeklValue>(b_, capacity_)); }
+void MeklFieldsBuilder::grow(MeklField field) { appendToBlock(b_, capacity_, std::move(field)); }
+void MeklSeqBuilder::grow(MeklValue value) { appendToBlock(b_, capacity_, std::move(value)); }
 
 // ---------------------------------------------------------------------------
 // Copying.

@@ -36,6 +36,7 @@
 #include <initializer_list>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -131,6 +132,16 @@ void releaseBlock(BlockHeader* b) noexcept {
 
 inline void retainBlock(BlockHeader* b) noexcept {
     if (b) ++b->refs;
+}
+
+// A builder's block as a finished payload: a block without elements is freed
+// (an empty payload holds none).
+inline BlockHeader* finishedBlock(BlockHeader* b) noexcept {
+    if (b && b->size == 0) {
+        freeBlock(b);
+        return nullptr;
+    }
+    return b;
 }
 
 }  // namespace detail
@@ -302,7 +313,7 @@ public:
     Cell() noexcept : tag(1), form(0), spare(0), aux(0) { u.node = nullptr; }
     Cell(const Cell& o) noexcept : tag(o.tag), form(o.form), spare(0), aux(o.aux), u(o.u) { retain(); }
     Cell(Cell&& o) noexcept : tag(o.tag), form(o.form), spare(0), aux(o.aux), u(o.u) {
-        if (o.hasNode()) o.u.node = nullptr;  // moved-from: same constructor, empty payload
+        o.u.node = nullptr;  // moved-from: same constructor, empty (zero) payload
     }
     Cell& operator=(const Cell& o) noexcept {
         Cell tmp(o);
@@ -508,6 +519,13 @@ public:
     MeklString sumName() const;
     const MeklValue& sumArg() const;
 
+    // The fields of a RECORD, the elements of a LIST or an ARRAY, seen
+    // without taking a handle (no reference is counted): valid while this
+    // value lives. Empty for any other kind; hot loops that only read use
+    // them instead of asRecord / asList / asArray.
+    std::span<const MeklField> fieldsView() const;
+    std::span<const MeklValue> elementsView() const;
+
     // The block behind the payload, or null for an inline one.
     const void* identity() const { return c_.hasNode() ? c_.u.node : nullptr; }
 
@@ -528,9 +546,11 @@ static_assert(sizeof(MeklValue) == 16);
 // One field of a RECORD: its value and its name, in 16 bytes.
 class MeklField {
 public:
-    MeklField(FieldName name, MeklValue value) : v_(std::move(value)) { v_.c_.aux = name.id(); }
+    MeklField(FieldName name, MeklValue&& value) : v_(std::move(value)) { v_.c_.aux = name.id(); }
+    MeklField(FieldName name, const MeklValue& value) : v_(value) { v_.c_.aux = name.id(); }
     // Literal names: {"x", MeklValue::REAL(1.0)}.
-    MeklField(const char* name, MeklValue value) : MeklField(FieldName(name), std::move(value)) {}
+    MeklField(const char* name, MeklValue&& value) : MeklField(FieldName(name), std::move(value)) {}
+    MeklField(const char* name, const MeklValue& value) : MeklField(FieldName(name), value) {}
 
     const MeklValue& value() const { return v_; }
     FieldName name() const { return FieldName::fromId(v_.c_.aux); }
@@ -540,6 +560,16 @@ private:
 };
 
 static_assert(sizeof(MeklField) == 16);
+
+inline std::span<const MeklField> MeklValue::fieldsView() const {
+    if (!isRecord() || !c_.u.node) return {};
+    return {detail::blockData<const MeklField>(c_.u.node), c_.u.node->size};
+}
+
+inline std::span<const MeklValue> MeklValue::elementsView() const {
+    if ((!isList() && !isArray()) || !c_.u.node) return {};
+    return {detail::blockData<const MeklValue>(c_.u.node), c_.u.node->size};
+}
 
 // The payload of a RECORD: its fields in the order they were built. Two
 // fields may have the same name; every read by name takes the first.
@@ -574,6 +604,7 @@ public:
     detail::BlockHeader* block() const { return a_.block(); }
 
 private:
+    friend class MeklValue;  // a RECORD takes the block over
     SharedArray<MeklField> a_;
 };
 
@@ -602,6 +633,7 @@ public:
     detail::BlockHeader* block() const { return a_.block(); }
 
 private:
+    friend class MeklValue;  // a LIST or an ARRAY takes the block over
     SharedArray<MeklValue> a_;
 };
 
@@ -613,33 +645,75 @@ using MeklArray = MeklSeq;  // the payload of an ARRAY
 //   MeklFieldsBuilder b(3); b.add(kX, ...); b.add(kY, ...); MeklFields f = b.finish();
 class MeklFieldsBuilder {
 public:
-    explicit MeklFieldsBuilder(std::size_t expected = 0);
-    ~MeklFieldsBuilder();
+    explicit MeklFieldsBuilder(std::size_t expected = 0) {
+        if (expected > 0) {
+            b_ = detail::allocateBlock(expected, sizeof(MeklField));
+            capacity_ = expected;
+        }
+    }
+    ~MeklFieldsBuilder() { detail::releaseBlock<MeklField>(b_); }
     MeklFieldsBuilder(const MeklFieldsBuilder&) = delete;
     MeklFieldsBuilder& operator=(const MeklFieldsBuilder&) = delete;
 
-    void add(FieldName name, MeklValue value);
-    void add(MeklField field);
-    std::size_t size() const;
-    MeklFields finish();  // the builder is empty afterwards
+    void add(FieldName name, MeklValue&& value) {
+        if (b_ && b_->size < capacity_) [[likely]] {
+            new (detail::blockData<MeklField>(b_) + b_->size) MeklField(name, std::move(value));
+            ++b_->size;
+        } else {
+            grow(MeklField(name, std::move(value)));
+        }
+    }
+    void add(FieldName name, const MeklValue& value) { add(MeklField(name, value)); }
+    void add(MeklField field) {
+        if (b_ && b_->size < capacity_) [[likely]] {
+            new (detail::blockData<MeklField>(b_) + b_->size) MeklField(std::move(field));
+            ++b_->size;
+        } else {
+            grow(std::move(field));
+        }
+    }
+    std::size_t size() const { return b_ ? b_->size : 0; }
+    MeklFields finish() {  // the builder is empty afterwards
+        capacity_ = 0;
+        return MeklFields::adopt(detail::finishedBlock(std::exchange(b_, nullptr)));
+    }
 
 private:
+    void grow(MeklField field);  // add, where the block is full or missing
+
     detail::BlockHeader* b_ = nullptr;
     std::size_t capacity_ = 0;
 };
 
 class MeklSeqBuilder {
 public:
-    explicit MeklSeqBuilder(std::size_t expected = 0);
-    ~MeklSeqBuilder();
+    explicit MeklSeqBuilder(std::size_t expected = 0) {
+        if (expected > 0) {
+            b_ = detail::allocateBlock(expected, sizeof(MeklValue));
+            capacity_ = expected;
+        }
+    }
+    ~MeklSeqBuilder() { detail::releaseBlock<MeklValue>(b_); }
     MeklSeqBuilder(const MeklSeqBuilder&) = delete;
     MeklSeqBuilder& operator=(const MeklSeqBuilder&) = delete;
 
-    void add(MeklValue value);
-    std::size_t size() const;
-    MeklSeq finish();  // the builder is empty afterwards
+    void add(MeklValue value) {
+        if (b_ && b_->size < capacity_) [[likely]] {
+            new (detail::blockData<MeklValue>(b_) + b_->size) MeklValue(std::move(value));
+            ++b_->size;
+        } else {
+            grow(std::move(value));
+        }
+    }
+    std::size_t size() const { return b_ ? b_->size : 0; }
+    MeklSeq finish() {  // the builder is empty afterwards
+        capacity_ = 0;
+        return MeklSeq::adopt(detail::finishedBlock(std::exchange(b_, nullptr)));
+    }
 
 private:
+    void grow(MeklValue value);  // add, where the block is full or missing
+
     detail::BlockHeader* b_ = nullptr;
     std::size_t capacity_ = 0;
 };

@@ -94,6 +94,26 @@ TEST(MeklValue, BuildersKeepOrder) {
     EXPECT_EQ(outcomeOf([&] { (void)s.at(-1); }).raised, "Subscript");
 }
 
+// The views read the same elements as the handles, and nothing of another kind.
+TEST(MeklValue, ViewsSeeThePayloadOfTheirKindOnly) {
+    const MeklValue record = MeklValue::RECORD({{"a", MeklValue::INT(1)}, {"b", MeklValue::STRING("x")}});
+    ASSERT_EQ(record.fieldsView().size(), 2u);
+    EXPECT_EQ(record.fieldsView()[1].name(), FieldName("b"));
+    EXPECT_EQ(record.fieldsView().data(), record.asRecord().begin());
+    EXPECT_TRUE(record.elementsView().empty());
+
+    for (const MeklValue& seq : {MeklValue::LIST({MeklValue::INT(7), MeklValue()}), MeklValue::ARRAY({MeklValue::INT(7)})}) {
+        ASSERT_FALSE(seq.elementsView().empty());
+        EXPECT_EQ(seq.elementsView()[0].asInt(), 7);
+        EXPECT_TRUE(seq.fieldsView().empty());
+    }
+    for (const MeklValue& other : {MeklValue(), MeklValue::LIST({}), MeklValue::INT(3), MeklValue::STRING("abc"),
+                                   MeklValue::SUMVALUE("s", MeklValue::INT(1))}) {
+        EXPECT_TRUE(other.fieldsView().empty());
+        EXPECT_TRUE(other.elementsView().empty());
+    }
+}
+
 // ---------------------------------------------------------------------------
 // copyMeklValue, form by form: a "copied" payload gets fresh storage (a write
 // into the copy leaves the source alone), a "shared" payload is the same object.
