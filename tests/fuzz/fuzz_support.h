@@ -11,6 +11,7 @@
 #include "errors/exceptions.h"
 #include "errors/progress_route.h"
 #include "errors/report.h"
+#include "importers/binary_input.h"
 #include "importers/import_context.h"
 #include "values/field_access.h"
 
@@ -45,6 +46,18 @@ void expectOwnErrorsOnly(Step&& step) {
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
+}
+
+// One input through a binary importer: read(name, start, ctx) from the first
+// byte, with a fresh message sink each time.
+template <class Read>
+int importBytes(const std::uint8_t* data, std::size_t size, const char* name, Read read) {
+    static Harness* h = new Harness();
+    h->sink.clear();
+    ImportContext ctx = h->importContext();
+    const InputPosition start = InputPosition::ofBytes(asText(data, size));
+    expectOwnErrorsOnly([&] { read(name, start, ctx); });
+    return 0;
 }
 
 }  // namespace mekalo::fuzz
