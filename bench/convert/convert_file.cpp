@@ -12,6 +12,7 @@
 #include <string>
 
 #include "converter/conversion_run.h"
+#include "converter/default_controls.h"
 #include "errors/exceptions.h"
 #include "errors/out_stream.h"
 #include "errors/progress_route.h"
@@ -27,17 +28,8 @@ namespace {
 
 MekaloConverter::ConversionControls controlsFor(const std::string& input, const std::string& format,
                                                 const std::string& output) {
-    MekaloConverter::ConversionControls c;
-    c.sourcefiles.strings = {input};
-    c.sourcefiles.selectableitems = {true};
+    MekaloConverter::ConversionControls c = test::defaultControls({input}, format);
     c.destfilename.text = output;
-    c.outputformats.strings = {format};  // a format key stands for itself
-    c.outputformats.selectedindex = 0;
-    c.scale.text = "0";
-    c.texturewidth.text = "512";
-    c.textureheight.text = "512";
-    c.toostype.strings = {"Windows", "Unix"};
-    c.toostype.selectedindex = 1;
     return c;
 }
 
@@ -45,7 +37,8 @@ int run(const std::string& input, const std::string& format, const std::string& 
     std::unique_ptr<OutStream> out = OutStream::overDescriptor(1);
     std::unique_ptr<OutStream> err = OutStream::overDescriptor(2);
     ReportCells cells(*err);
-    cells.textTarget.set(target::ToStream{err.get()});
+    // Settings messages are dialog texts without a line end.
+    cells.textTarget.set(target::ToStreamLine{err.get()});
     cells.lineTarget.set(target::ToStreamLine{err.get()});
     cells.errorTarget.set(target::RaiseError{});
     cells.bugTarget.set(target::RaiseBug{});

@@ -1,7 +1,8 @@
 #pragma once
 // What the converter tests share: report cells set up as the running GUI has
 // them (messages and internal notices recorded as dialogs, errors and bugs
-// raised), the progress route into a string, and small scene builders.
+// raised), the progress route into a string, the default controls and small
+// scene builders.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "converter/conversion_run.h"
+#include "converter/default_controls.h"
 #include "errors/progress_route.h"
 #include "errors/report.h"
 #include "renderman/rib_output.h"
@@ -47,23 +49,6 @@ struct ConverterHarness {
     MekaloConverter::ConversionEnvironment env{cells,     access,    progress, standardOutput,
                                                ribRoutes, ribTokens, slTables};
 };
-
-// Controls as the main window has them by default: the three formats, the
-// two operating systems ("Unix" selected), scale "0", texture size "512".
-inline MekaloConverter::ConversionControls defaultControls(const std::vector<std::string>& sources,
-                                                           const std::string& format) {
-    MekaloConverter::ConversionControls c;
-    c.sourcefiles.strings = sources;
-    c.sourcefiles.selectableitems.assign(sources.size(), true);
-    c.outputformats.strings = {"RenderMan RIB", "LightWave 6 and above", "Unreal Brush T3D"};
-    c.outputformats.selectedindex = format == "RIB" ? 0 : format == "LWO2" ? 1 : 2;
-    c.scale.text = "0";
-    c.texturewidth.text = "512";
-    c.textureheight.text = "512";
-    c.toostype.strings = {"Windows", "Unix"};
-    c.toostype.selectedindex = 1;
-    return c;
-}
 
 // Scene builders.
 inline MeklValue point(double x, double y, double z) {
