@@ -24,7 +24,8 @@ function(expect_match what text pattern)
 endfunction()
 
 function(convert input format output expected_status)
-  execute_process(COMMAND "${CONVERT_FILE}" "${input}" "${format}" "${output}"
+  # WORKING_DIRECTORY: the RIB export writes its shaders to the current directory.
+  execute_process(COMMAND "${CONVERT_FILE}" "${input}" "${format}" "${output}" WORKING_DIRECTORY "${WORK_DIR}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL expected_status)
     fail("convert_file ${input} ${format}: exit status ${status}, expected ${expected_status}\n"
@@ -68,6 +69,9 @@ if(NOT count EQUAL 4)
 endif()
 convert("${WORK_DIR}/grid.lwo" RIB "${WORK_DIR}/grid.rib" 0)
 expect_match("stdout" "${out}" "Writing RenderMan RIB file [^\n]*grid.rib\n.*Done!\n$")
+if(NOT EXISTS "${WORK_DIR}/Default.sl")
+  fail("the shader of the surface Default is not in the working directory")
+endif()
 
 # A missing input: status 1, the report on standard error and nothing after
 # it on standard output.
