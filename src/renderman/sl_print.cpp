@@ -2,6 +2,7 @@
 
 #include "errors/number_text.h"
 #include "errors/overloaded.h"
+#include "geometry/vectors.h"
 
 namespace mekalo {
 
@@ -157,15 +158,7 @@ void slPrintProgram(OutStream& out, const SLProgram& p) {
     out.close();
 }
 
-void slPrintPoint(TextOutput& out, const Point3& p) {
-    out.write("{x = ");
-    out.write(slRealText(p.x));
-    out.write(", y = ");
-    out.write(slRealText(p.y));
-    out.write(", z = ");
-    out.write(slRealText(p.z));
-    out.write("}");
-}
+void slPrintPoint(TextOutput& out, const Point3& p) { out.write(pointToText(p, slRealText)); }
 
 void slPrintPoints(TextOutput& out, const std::vector<Point3>& points) {
     for (const Point3& p : points) {
