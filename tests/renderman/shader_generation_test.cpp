@@ -5,30 +5,14 @@
 #include <filesystem>
 
 #include "renderman/rib_scene_test_support.h"
+#include "renderman/texture_map_functions_text.h"
 
 using namespace mekalo;
 using namespace mekalo::test::rib;
 
 namespace {
 
-const std::string kFunctions =
-    "color\n"
-    "PlanarTextureMap(string textureName; point Pbug; string whichSpace; matrix xForm; )\n"
-    "{\n"
-    "  point Pproj;\n"
-    "\n"
-    "  Pproj = ((transform(whichSpace, Pbug)));\n"
-    "  Pproj = ((transform(xForm, Pproj)));\n"
-    "  return (color texture(textureName[0], (xcomp(Pproj)), (ycomp(Pproj))));\n"
-    "}\n"
-    "\n"
-    "color\n"
-    "UVTextureMap(string textureName; float ss; float tt; )\n"
-    "{\n"
-    "\n"
-    "  return (color texture(textureName[0], ss, (1 - tt)));\n"
-    "}\n"
-    "\n";
+const std::string& kFunctions = test::sl::kTextureMapFunctions;
 
 const std::string kFixedLocals =
     "  normal Nn;\n"
@@ -70,10 +54,11 @@ std::string shaderOf(Harness& h, const MeklValue& surfaceValue, const std::strin
 }  // namespace
 
 // The wood shader: a planar colour texture and a planar bump texture. The
-// matrices take object points to the s-t plane: the first texture is placed
-// at (1, 2, 3) and sized (2, 4, 1), so s = (x - 1) / 2 and t = 1 - (y - 2) / 4
-// - 0.5 = 1 - y / 4; the second has no placement of its own, so s = x and
-// t = 1 - y.
+// matrices take object points to the s-t plane: the first texture's unit
+// square is moved by (0, -0.5, -0.5), sized (2, 4, 1) and moved to (1, 2, 3),
+// so s = (x - 1) / 2 and t = 1 / 512 - y / 4 (v turned about texel row 1 of
+// the default 512 by 512 image, as the brush writer does); the second has no
+// placement of its own, so s = x and t = 1 / 512 - y.
 TEST(ShaderGeneration, WoodShader) {
     Harness h;
     const MeklValue wood = surface(

@@ -6,6 +6,7 @@
 #include "errors/report.h"
 #include "renderman/sl_check.h"
 #include "renderman/sl_print.h"
+#include "renderman/texture_map_functions_text.h"
 
 using namespace mekalo;
 using enum SLType;
@@ -515,24 +516,7 @@ SLSourceProgram woodProgram() {
     return {planar, uv, wood};
 }
 
-const char* const kWoodText =
-    "color\n"
-    "PlanarTextureMap(string textureName; point Pbug; string whichSpace; matrix xForm; )\n"
-    "{\n"
-    "  point Pproj;\n"
-    "\n"
-    "  Pproj = ((transform(whichSpace, Pbug)));\n"
-    "  Pproj = ((transform(xForm, Pproj)));\n"
-    "  return (color texture(textureName[0], (xcomp(Pproj)), (ycomp(Pproj))));\n"
-    "}\n"
-    "\n"
-    "color\n"
-    "UVTextureMap(string textureName; float ss; float tt; )\n"
-    "{\n"
-    "\n"
-    "  return (color texture(textureName[0], ss, (1 - tt)));\n"
-    "}\n"
-    "\n"
+const std::string kWoodText = test::sl::kTextureMapFunctions +
     "surface\n"
     "wood(float Kd; float Ks; float luminosity; string fileTex0; string fileTex1; )\n"
     "{\n"
