@@ -58,43 +58,29 @@ std::string errorText(const std::function<void()>& f) {
 }  // namespace
 
 // The scene of the worked example: one textured triangle of surface wood.
-// The texture is made ahead of the frame, where a renderer expects it.
+// Its 30 lines are the example's, except that the texture's Declare and
+// MakeTexture lines stand ahead of the frame, where a renderer accepts them,
+// rather than after Scale.
 TEST(RibScene, WorkedExample) {
     Harness h;
     const MeklValue s = scene({vertex(0, 0, 0, {{0, 0}}), vertex(1, 0, 0, {{1, 0}}), vertex(0, 1, 0, {{0, 1}})},
                               {face(0, {0, 1, 2})}, {surface("wood", {texture("color", "st", 0, {}, 0)})},
                               {image("wood.bmp")});
     EXPECT_EQ(h.exportScene(s),
-              "version 3.03\n"
-              "LightSource \"pointlight\" 0 \"to\" [0.0 0.0 0.0] \"intensity\" [50] \n"
-              "\"lightcolor\" [ 1 1 1]\n"
-              "Format 480 480 1\n"
-              "Projection \"perspective\" \"fov\" [90]\n"
-              "Translate 0.0 0.0 10\n"
-              "Declare \"fileTex0\" \"string\"\n"
-              "MakeTexture \"wood.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \"gaussian\" \n"
-              "2 2\n"
-              "FrameBegin 0\n"
-              "WorldBegin\n"
-              "TransformBegin\n"
-              "Translate 0.0 0.0 0.0\n"
-              "Rotate -30 1 0.0 0.0\n"
-              "Rotate 10 0.0 1 0.0\n"
-              "Scale 1 1 1\n"
-              "Declare \"Kd\" \"float\"\n"
-              "Declare \"Ks\" \"float\"\n"
-              "Declare \"luminosity\" \"float\"\n"
-              "Color [ 0.8 0.6 0.4]\n"
-              "Opacity [ 1 1 1]\n"
-              "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0] \"fileTex0\" \n"
-              "[\"fileTex0\"]\n"
-              "Declare \"s0\" \"vertex float\"\n"
-              "Declare \"t0\" \"vertex float\"\n"
-              "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0.0 0.0 0.0 1 \n"
-              "0.0 0.0 0.0 1 0.0] \"s0\" [ 0.0 1 0.0] \"t0\" [ 0.0 0.0 1]\n"
-              "TransformEnd\n"
-              "WorldEnd\n"
-              "FrameEnd\n");
+              kHeader +
+                  "Declare \"fileTex0\" \"string\"\n"
+                  "MakeTexture \"wood.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \"gaussian\" \n"
+                  "2 2\n" +
+                  kFrameBegin + kSurfaceDeclarations +
+                  "Color [ 0.8 0.6 0.4]\n"
+                  "Opacity [ 1 1 1]\n"
+                  "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0] \"fileTex0\" \n"
+                  "[\"fileTex0\"]\n"
+                  "Declare \"s0\" \"vertex float\"\n"
+                  "Declare \"t0\" \"vertex float\"\n"
+                  "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0.0 0.0 0.0 1 \n"
+                  "0.0 0.0 0.0 1 0.0] \"s0\" [ 0.0 1 0.0] \"t0\" [ 0.0 0.0 1]\n" +
+                  kFrameEnd);
     EXPECT_EQ(h.progressText.text(),
               "Writing RenderMan RIB file " + h.ribPath() + "\nWriting RenderMan shader file wood.sl\n");
     EXPECT_EQ(h.messages.text(), "");
@@ -165,6 +151,13 @@ TEST(RibScene, SmallScenes) {
              "\"periodic\" \"gaussian\" 2 2\n"
              "Declare \"fileTex1\" \"string\"\n"
              "MakeTexture \"maps\\\\stone.tga\" \"fileTex1\" \"periodic\" \"periodic\" \n"
+             "\"gaussian\" 2 2\n" +
+             kFrameBegin + kFrameEnd},
+        {"a control byte and bytes past 126 in a texture path, escaped once",
+         scene({}, {}, {}, {image("tex/a\tb\xC3\xA9.bmp", true)}), "Unix",
+         kHeader +
+             "Declare \"fileTex0\" \"string\"\n"
+             "MakeTexture \"/tex/a\\tb\\303\\251.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \n"
              "\"gaussian\" 2 2\n" +
              kFrameBegin + kFrameEnd},
         {"an absolute Unix path", scene({}, {}, {}, {image("tex/wood.bmp", true)}), "Unix",
