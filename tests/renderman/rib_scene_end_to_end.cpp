@@ -6,11 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <random>
 #include <set>
+#include <sstream>
 
 #include "converter/conversion_run.h"
+#include "converter/t3d_writer.h"
 #include "renderman/rib_scene_test_support.h"
 
 using namespace mekalo;
@@ -150,4 +157,109 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
     std::cout << "  converted " << converted << ", refused by the importers " << refused << ", shaders " << shaders
               << "\n";
     EXPECT_GT(converted, 0u);
+}
+
+namespace {
+
+// An image with a neutral file name and a pixel size, as the scene changes
+// leave it for the writers.
+MeklValue sizedImage(const char* path, double w, double h) {
+    return MeklValue::RECORD(
+        {{"fileName", MeklValue::RECORD({{"absolute", MeklValue::BOOL(false)}, {"path", MeklValue::STRING(path)}})},
+         {"resolution", MeklValue::RECORD({{"w", real(w)}, {"h", real(h)}})}});
+}
+
+// The three numbers after a label of a T3D line ("+00001.500000,-00002.000000,...").
+Point3 t3dVector(const std::string& line) {
+    std::array<double, 3> v{};
+    const char* p = line.c_str() + line.find_first_of("+-");
+    for (double& x : v) {
+        char* end = nullptr;
+        x = std::strtod(p, &end);
+        p = end + (*end == ',' ? 1 : 0);
+    }
+    return {v[0], v[1], v[2]};
+}
+
+double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3 minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// The 16 numbers the shader hands to PlanarTextureMap for its first texture.
+std::array<double, 16> shaderMatrix(const std::string& shader) {
+    const std::string call = "PlanarTextureMap(fileTex0, P, \"object\", (";
+    std::array<double, 16> m{};
+    const std::size_t at = shader.find(call);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no planar texture in\n" << shader;
+        return m;
+    }
+    const char* p = shader.c_str() + at + call.size();
+    for (double& x : m) {
+        char* end = nullptr;
+        x = std::strtod(p, &end);
+        p = end + 2;  // past ", "
+    }
+    return m;
+}
+
+}  // namespace
+
+// A planar texture lands where the brush writer puts it: for every corner of
+// a planar-textured polygon, the s and t the shader reads (xcomp and ycomp of
+// transform(xForm, P), the language multiplying the row vector (x, y, z, 1)
+// by the 16 numbers taken row by row) are the brush writer's texel
+// coordinates (u = TextureU . (p - Origin), likewise v) divided by the
+// image's width and height.
+TEST(RibSceneEndToEnd, PlanarTexturesAgreeWithTheBrushWriter) {
+    std::mt19937 rng(1103);
+    std::uniform_real_distribution<double> coordinate(-20.0, 20.0), angle(-3.2, 3.2), size(1.0, 10.0);
+    std::uniform_int_distribution<int> pick(0, 2);
+    const std::pair<double, double> resolutions[] = {{512.0, 512.0}, {256.0, 64.0}, {1.0, 1.0}, {128.0, 1024.0}};
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const auto [w, h] = resolutions[trial % 4];
+        std::vector<MeklValue> placement = {step("TranslateXYZ", coordinate(rng), coordinate(rng), coordinate(rng)),
+                                            rotation("RotateY", angle(rng)), rotation("RotateX", angle(rng)),
+                                            rotation("RotateZ", angle(rng)),
+                                            step("ScaleXYZ", size(rng), size(rng), size(rng))};
+        if (int axis = pick(rng); axis == 0) placement.push_back(rotation("RotateY", -1.5707963267948966));
+        else if (axis == 1) placement.push_back(rotation("RotateX", 1.5707963267948966));
+        placement.push_back(step("TranslateXYZ", 0.0, -0.5, -0.5));
+        std::vector<Point3> corners;
+        for (int k = 0; k < 3; ++k) corners.push_back({coordinate(rng), coordinate(rng), coordinate(rng)});
+        const MeklValue s =
+            scene({vertex(corners[0].x, corners[0].y, corners[0].z), vertex(corners[1].x, corners[1].y, corners[1].z),
+                   vertex(corners[2].x, corners[2].y, corners[2].z)},
+                  {face(0, {0, 1, 2})}, {surface("brick", {texture("color", "planar", 0, placement)})},
+                  {sizedImage("brick.bmp", w, h)});
+
+        Harness rib;
+        rib.exportScene(s);
+        const std::array<double, 16> m = shaderMatrix(rib.shader("brick"));
+        EXPECT_EQ(rib.messages.text(), "");
+
+        StringOutput brush, warnings;
+        ExportUnrealT3D::writeT3D(ExportUnrealT3D::T3DWriterContext{rib.cells, rib.access, warnings, "Unix"}, s,
+                                  brush);
+        std::map<std::string, Point3> axes;
+        std::vector<Point3> vertices;
+        std::istringstream lines(brush.text());
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* label : {"Origin", "TextureU", "TextureV"})
+                if (line.find(label) != std::string::npos) axes[label] = t3dVector(line);
+            if (line.find("Vertex") != std::string::npos) vertices.push_back(t3dVector(line));
+        }
+        ASSERT_EQ(axes.size(), 3u) << brush.text();
+        ASSERT_EQ(vertices.size(), 3u) << brush.text();
+
+        for (const Point3& p : vertices) {
+            double out[4];
+            for (int c = 0; c < 4; ++c) out[c] = p.x * m[c] + p.y * m[4 + c] + p.z * m[8 + c] + m[12 + c];
+            const double u = dot(axes["TextureU"], minus(p, axes["Origin"]));
+            const double v = dot(axes["TextureV"], minus(p, axes["Origin"]));
+            // The brush file keeps six decimals of every number.
+            EXPECT_NEAR(out[0] / out[3] * w, u, 1e-3 + 1e-7 * std::abs(u));
+            EXPECT_NEAR(out[1] / out[3] * h, v, 1e-3 + 1e-7 * std::abs(v));
+        }
+    }
 }
