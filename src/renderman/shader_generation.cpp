@@ -135,18 +135,34 @@ std::string safeShaderName(std::string_view surfaceName) {
     return name;
 }
 
-ShaderNames::ShaderNames() : taken_(std::begin(kReservedNames), std::end(kReservedNames)) {}
+namespace {
+
+// Two shader files whose names differ only in letter case are one file where
+// the file system ignores case, so names are compared in one case. Shader
+// names are ASCII.
+std::string foldCase(std::string_view name) {
+    std::string folded(name);
+    for (char& ch : folded)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return folded;
+}
+
+}  // namespace
+
+ShaderNames::ShaderNames() {
+    for (std::string_view reserved : kReservedNames) taken_.insert(foldCase(reserved));
+}
 
 std::string ShaderNames::take(std::string_view surfaceName) {
     const std::string base = safeShaderName(surfaceName);
     std::string name = base;
-    if (taken_.contains(name)) {
-        std::int64_t& k = nextSuffix_.try_emplace(base, 1).first->second;
+    if (taken_.contains(foldCase(name))) {
+        std::int64_t& k = nextSuffix_.try_emplace(foldCase(base), 1).first->second;
         do {
             name = base + "_" + intToString(k++);
-        } while (taken_.contains(name));
+        } while (taken_.contains(foldCase(name)));
     }
-    taken_.insert(name);
+    taken_.insert(foldCase(name));
     return name;
 }
 

@@ -23,8 +23,8 @@ std::string safeShaderName(std::string_view surfaceName);
 
 // The shader names handed out within one RIB export. A shader name is its
 // file name too, so two surfaces must never share one: a name already given
-// (or one the language or the shader's own functions use) gets "_1", "_2",
-// ... until it is free.
+// (or one the language or the shader's own functions use), letter case not
+// counted, gets "_1", "_2", ... until it is free.
 class ShaderNames {
 public:
     ShaderNames();

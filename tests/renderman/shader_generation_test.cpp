@@ -221,6 +221,12 @@ TEST(ShaderGeneration, SafeShaderNames) {
     EXPECT_EQ(names.take(""), "unnamed");
     EXPECT_EQ(names.take("color"), "color_1");
     EXPECT_EQ(names.take("PlanarTextureMap"), "PlanarTextureMap_1");
+    // Names of one spelling in another case would share a file where the
+    // file system ignores case.
+    EXPECT_EQ(names.take("Stone"), "Stone");
+    EXPECT_EQ(names.take("STONE"), "STONE_1");
+    EXPECT_EQ(names.take("stone"), "stone_2");
+    EXPECT_EQ(names.take("uvtexturemap"), "uvtexturemap_1");
 
     // Suffixes go on from the last one given, past names taken otherwise.
     EXPECT_EQ(names.take("wood_3"), "wood_3");
