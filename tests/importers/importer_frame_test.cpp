@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "scene_text_support.h"
@@ -112,6 +114,35 @@ TEST(ChooseImporter, AFileThatCannotBeOpenedIsIo) {
     EXPECT_THROW(ImporterFrame::chooseImporter(dir.path().string(), h.ctx), Io);
 }
 
+// The file is read once and closed before any probe runs: whichever
+// importer wins, fails or none accepts, no descriptor stays open.
+std::size_t openDescriptors() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+TEST(ChooseImporter, EveryPathClosesTheFile) {
+    TempDir dir;
+    const std::string cases[] = {lwob(), brush(), iffHeader("LWOB"), iffHeader("LWO2"), "junk",
+                                 "Begin PolyList\n Begin Polygon\n Pan U=0\n"};
+    const std::size_t before = openDescriptors();
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 12));
+        const std::string file = (dir / "any.lwo").string();
+        writeFileBytes(file, bytes);
+        ImportHarness h;
+        try {
+            ImporterFrame::chooseImporter(file, h.ctx);
+        } catch (const Exn&) {
+        }
+        EXPECT_EQ(openDescriptors(), before);
+    }
+    ImportHarness h;
+    EXPECT_THROW(ImporterFrame::chooseImporter((dir / "missing").string(), h.ctx), Io);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 // ---------------------------------------------------------------------------
 // Real files.
 
@@ -124,26 +155,27 @@ Counts countsOf(const MeklValue& scene) {
     return {mesh.find("vertices")->value().asList().size(), mesh.find("faces")->value().asList().size()};
 }
 
+struct LwobFixture {
+    const char* file;
+    Counts counts;
+};
+const LwobFixture kLwobFixtures[] = {
+    {"lwob/ConcavePolygon.lwo", {64, 1}},
+    {"lwob/bluewithcylindrictexz.lwo", {8, 6}},
+    {"lwob/sphere_with_mat_gloss_10pc.lwo", {266, 288}},
+    {"lwob/formatDetection", {24, 1}},
+    {"lwob/QuickDraw--Laserbeam.lwo", {2424, 2402}},
+    {"lwob/greenball.lwo", {266, 528}},
+    {"lwob/box3-uv-layers.lwo", {798, 864}},
+    {"lwob/box0.5.lwo", {8, 6}},
+    {"lwob/rr-SmallDigger-mainbody.lwo", {166, 49}},
+    {"lwob/rr-LP-BCmain.lwo", {432, 110}},
+    {"lwob/rr-Barracks.lwo", {8379, 7056}},
+};
+
 TEST(ChooseImporterFixtures, LwobFilesImportWithTheirCounts) {
     MEKALO_REQUIRE_FIXTURES();
-    struct Case {
-        const char* file;
-        Counts counts;
-    };
-    const Case cases[] = {
-        {"lwob/ConcavePolygon.lwo", {64, 1}},
-        {"lwob/bluewithcylindrictexz.lwo", {8, 6}},
-        {"lwob/sphere_with_mat_gloss_10pc.lwo", {266, 288}},
-        {"lwob/formatDetection", {24, 1}},
-        {"lwob/QuickDraw--Laserbeam.lwo", {2424, 2402}},
-        {"lwob/greenball.lwo", {266, 528}},
-        {"lwob/box3-uv-layers.lwo", {798, 864}},
-        {"lwob/box0.5.lwo", {8, 6}},
-        {"lwob/rr-SmallDigger-mainbody.lwo", {166, 49}},
-        {"lwob/rr-LP-BCmain.lwo", {432, 110}},
-        {"lwob/rr-Barracks.lwo", {8379, 7056}},
-    };
-    for (const Case& c : cases) {
+    for (const LwobFixture& c : kLwobFixtures) {
         SCOPED_TRACE(c.file);
         ImportHarness h;
         const std::string name = (fixturesDir() / c.file).string();
@@ -189,35 +221,48 @@ TEST(ChooseImporterFixtures, T3dBrushWithPanLinesFails) {
 
 // Files no probe accepts: the T3D probe wants "Begin PolyList" and then
 // "Begin Polygon" at the start, and the IFF probes want LWOB or LWO2.
+const char* const kFilesOfOtherDialects[][2] = {
+    {"t3d/Arrow.t3d", "upper-case keywords"},
+    {"t3d/cave test.t3d", "\"Num=35 Max=20000\" between the list and its first polygon"},
+    {"t3d/chop shop.t3d", "\";\" comment lines, then \"Begin Map\""},
+    {"t3d/hogsy-test.t3d", "\";\" comment lines, then \"Begin Map\""},
+    {"t3d/deck16.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/mildred-test.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/WheelOfTime.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/U1-SimpleLevel.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/U1-Brush-TexName.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/U1-Mover.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/UT99-Mover.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/test_map.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/xiii_cubes.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/DM_Amos.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/map-ue2.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/DM-Liandri.t3d", "a map: \"Begin Map\" first"},
+    {"t3d/DM-Deck17.t3d", "a map: \"Begin Map\" first"},
+    {"other/lwo3-box0.lwo", "form type LWO3"},
+    {"other/lwo3-Cube02-MultipleLayers.lwo", "form type LWO3"},
+};
+
 TEST(ChooseImporterFixtures, FilesOfOtherDialectsFindNoImporter) {
     MEKALO_REQUIRE_FIXTURES();
-    const char* const files[] = {
-        "t3d/Arrow.t3d",               // upper-case keywords
-        "t3d/cave test.t3d",           // "Num=35 Max=20000" between the list and its first polygon
-        "t3d/chop shop.t3d",           // ";" comment lines, then "Begin Map"
-        "t3d/hogsy-test.t3d",          // the same
-        "t3d/deck16.t3d",              // maps: "Begin Map" first
-        "t3d/mildred-test.t3d",
-        "t3d/WheelOfTime.t3d",
-        "t3d/U1-SimpleLevel.t3d",
-        "t3d/U1-Brush-TexName.t3d",
-        "t3d/U1-Mover.t3d",
-        "t3d/UT99-Mover.t3d",
-        "t3d/test_map.t3d",
-        "t3d/xiii_cubes.t3d",
-        "t3d/DM_Amos.t3d",
-        "t3d/map-ue2.t3d",
-        "t3d/DM-Liandri.t3d",
-        "t3d/DM-Deck17.t3d",
-        "other/lwo3-box0.lwo",         // form type LWO3
-        "other/lwo3-Cube02-MultipleLayers.lwo",
-    };
-    for (const char* file : files) {
-        SCOPED_TRACE(file);
+    for (const auto& [file, why] : kFilesOfOtherDialects) {
+        SCOPED_TRACE(std::string(file) + ": " + why);
         ImportHarness h;
         EXPECT_THROW(ImporterFrame::chooseImporter((fixturesDir() / file).string(), h.ctx), NoImporterFound);
         EXPECT_EQ(h.progressText.text(), "");
     }
+}
+
+// Every LWOB, T3D and other file of the folder stands in one of the tests
+// above (the LWO2 files have their own table).
+TEST(ChooseImporterFixtures, EveryFileIsNamedByATest) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::set<std::string> named = {"lwob/rr-Telepthings.lwo", "t3d/cube-brush.t3d", "t3d/intersected_brush.t3d"};
+    for (const LwobFixture& f : kLwobFixtures) named.insert(f.file);
+    for (const auto& [file, why] : kFilesOfOtherDialects) named.insert(file);
+    for (const char* folder : {"lwob", "t3d", "other"})
+        for (const auto& e : std::filesystem::directory_iterator(fixturesDir() / folder))
+            EXPECT_TRUE(named.count(std::string(folder) + "/" + e.path().filename().string())) << e.path();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 //   MeklValue scene = r.read(file);           // or r.failure(file) for the raised message
 //   r.lines.text()                            // the warnings (the line target)
 
+#include <gtest/gtest.h>
+
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
@@ -189,6 +191,15 @@ inline std::string form(std::initializer_list<Bytes> chunks) {
     d.text("LWO2");
     for (const Bytes& c : chunks) d.bytes(c);
     return Bytes().chunk("FORM", d).str();
+}
+
+// The field of a record; a missing field fails the test and reads as an
+// empty value.
+inline const MeklValue& field(const MeklValue& record, const char* name) {
+    static const MeklValue missing;
+    const MeklField* f = record.asRecord().find(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f ? f->value() : missing;
 }
 
 // The importer with its reports kept apart: the notices of textTarget in

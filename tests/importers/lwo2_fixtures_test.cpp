@@ -17,14 +17,8 @@
 namespace mekalo {
 namespace {
 
+using test::lwo2::field;
 using test::lwo2::Lwo2Reading;
-
-const MeklValue& field(const MeklValue& record, const char* name) {
-    static const MeklValue missing;
-    const MeklField* f = record.asRecord().find(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f ? f->value() : missing;
-}
 
 std::string readFixture(const std::string& name) {
     return test::readFileBytes(test::fixturesDir() / "lwo2" / name);

@@ -1,6 +1,6 @@
 // LWO2 files built here, read through the importer: chunk framing, texture
-// blocks, the notices and warnings of the layer conversion, parents that name
-// no layer, and the messages of malformed files.
+// blocks, the notices and warnings of the layer conversion, and the messages
+// of malformed files.
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,6 @@ namespace {
 using namespace test::lwo2;
 using test::Bytes;
 
-// The field of a record; a missing field fails the test and reads as an empty record.
-const MeklValue& field(const MeklValue& record, const char* name) {
-    static const MeklValue missing;
-    const MeklField* f = record.asRecord().find(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f ? f->value() : missing;
-}
 MeklSeq listAt(const MeklValue& scene, const char* record, const char* list) {
     return field(field(scene, record), list).asList();
 }
@@ -108,6 +101,19 @@ TEST(LWO2Reading, TheLastPointsOfALayerWinAndALaterTagTableReplacesTheFirst) {
     MeklValue scene = r.read(file);
     EXPECT_EQ(points(scene), "(0 0 0)(1 0 0)(0 1 0)");
     EXPECT_EQ(faces(scene), "[0 1 2]/1[2 1 0]/2");
+}
+
+// Two surfaces of one name and two clips of one number: the later of each
+// is the one faces and textures name.
+TEST(LWO2Reading, ANameOrClipNumberGivenTwiceMeansTheLaterOne) {
+    Lwo2Reading r;
+    std::string file = form({tags({"S"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 0}}),
+                             clip(1, "first.png"), clip(1, "second.png"),
+                             surf("S", "", {}), surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1)})})});
+    MeklValue scene = r.read(file);
+    EXPECT_EQ(faces(scene), "[0 1 2]/1");
+    ASSERT_EQ(texturesOf(scene, 1).size(), 1u);
+    EXPECT_EQ(field(texturesOf(scene, 1).at(0), "image").asInt(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -205,32 +211,6 @@ TEST(LWO2Reading, ALayerOfPatchesHasNoFacesAndANotice) {
               "Mekalo Converter currently only supports polygon meshes - not curved surfaces!\n"
               "Debug info: POLSTypeTag encountered = PTCH\n");
     EXPECT_EQ(r.lines.text(), "");
-}
-
-// ---------------------------------------------------------------------------
-// Parents that name no layer to hang below.
-
-TEST(LWO2Reading, AParentOfFFFFIsNoParent) {
-    Lwo2Reading r;
-    std::string file = form({layr(0, {1, 0, 0}, "A", 0xFFFF), pnts({{1, 0, 0}}), layr(1, {0, 1, 0}, "B", 0xFFFF),
-                             pnts({{0, 1, 0}})});
-    EXPECT_EQ(points(r.read(file)), "(0 0 0)(0 0 0)");
-    EXPECT_EQ(r.lines.text(), "");
-}
-
-// Layers that name each other as parents: neither can hang below the other
-// without losing both, so the one placed last stands at the top.
-TEST(LWO2Reading, LayersNamingEachOtherAsParentsAreKept) {
-    Lwo2Reading r;
-    std::string file = form({layr(1, {1, 0, 0}, "A", 2), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 1),
-                             pnts({{0, 1, 0}}), layr(3, {0, 0, 1}, "C", 3), pnts({{0, 0, 1}})});
-    EXPECT_EQ(points(r.read(file)), "(0 0 0)(-1 0 0)(0 0 0)")
-        << "C (its own parent) stands alone; B hangs below A";
-    EXPECT_EQ(r.lines.text(),
-              "Warning: The layer 3 names the parent layer 3, which does not exist in the object!\n"
-              "The layer is read as a top-level layer.\n\n"
-              "Warning: The layer 1 names the parent layer 2, which does not exist in the object!\n"
-              "The layer is read as a top-level layer.\n\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "importers/lwo2_file_builder.h"
+#include "importers/scene_text_support.h"
 #include "values/mekl_print.h"
 
 namespace mekalo {
@@ -12,8 +13,6 @@ namespace {
 
 using namespace test::lwo2;
 using test::Bytes;
-
-MeklValue field(const MeklValue& record, const char* name) { return record.asRecord().find(name)->value(); }
 
 // Three layers: "Root" (number 1, pivot (1, 0, 0)), "Child" below it
 // (number 2, pivot (0, 2, 0)) and "Loose" (number 3, no parent). The
@@ -28,59 +27,14 @@ TEST(LWO2Scene, LayersJoinLastFirstMovedByTheirPivotsWithSurfacesNamedAcrossLaye
                              pols("FACE", {{2, 1, 0}}), ptag("SURF", {{0, 0}}),
                              layr(3, {0, 0, 0}, "Loose"), pnts({{5, 5, 5}}),
                              surf("Bone", "", {realSub("DIFF", 0.5f)}), surf("Skin", "", {colr(1, 0.5f, 0)})});
-    EXPECT_EQ(printMeklValue(r.read(file)), R"({
-  mesh: {
-    vertices: [
-      {
-        point: {
-          x: 5.0
-          y: 5.0
-          z: 5.0
-        }
-      }
-      {
-        point: {
-          x: ~1.0
-          y: 0.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: ~1.0
-          y: 1.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: ~1.0
-          y: 0.0
-          z: 1.0
-        }
-      }
-      {
-        point: {
-          x: 0.0
-          y: 0.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: 1.0
-          y: 0.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: 0.0
-          y: 1.0
-          z: 0.0
-        }
-      }
-    ]
+    EXPECT_EQ(printMeklValue(r.read(file)), "{\n  mesh: {\n    vertices: [\n" +
+                  test::vertexText("5.0", "5.0", "5.0") +
+                  test::vertexText("~1.0", "0.0", "0.0") +
+                  test::vertexText("~1.0", "1.0", "0.0") +
+                  test::vertexText("~1.0", "0.0", "1.0") +
+                  test::vertexText("0.0", "0.0", "0.0") +
+                  test::vertexText("1.0", "0.0", "0.0") +
+                  test::vertexText("0.0", "1.0", "0.0") + R"(    ]
     faces: [
       {
         corners: [
@@ -312,23 +266,9 @@ TEST(LWO2Scene, GeometryBeforeAnyLayerChunkFormsAFirstLayer) {
     Lwo2Reading r;
     std::string file = form({pnts({{2, 0, 0}}), pols("FACE", {{0}}), layr(1, {1, 1, 1}, "Second"), pnts({{1, 1, 1}}),
                              pols("FACE", {{0}})});
-    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
-  vertices: [
-    {
-      point: {
-        x: 0.0
-        y: 0.0
-        z: 0.0
-      }
-    }
-    {
-      point: {
-        x: 2.0
-        y: 0.0
-        z: 0.0
-      }
-    }
-  ]
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")),
+              "{\n  vertices: [\n" + test::vertexText("0.0", "0.0", "0.0", 4) + test::vertexText("2.0", "0.0", "0.0", 4) +
+                  R"(  ]
   faces: [
     {
       corners: [
@@ -468,35 +408,42 @@ TEST(LWO2Scene, ALayerWithTwoPolygonChunksKeepsItsPointsAndSkipsItsTags) {
     EXPECT_EQ(r.texts.text(), "");
 }
 
-// A parent number that no layer has: the layer stands at the top, moved by
-// its own pivot only, and is reported once.
-TEST(LWO2Scene, ALayerWhoseParentDoesNotExistIsATopLevelLayer) {
-    Lwo2Reading r;
-    std::string file = form({layr(1, {1, 0, 0}, "A"), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 7),
-                             pnts({{0, 2, 0}})});
-    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
-  vertices: [
-    {
-      point: {
-        x: 0.0
-        y: 1.0
-        z: 0.0
-      }
+// Parent numbers that name no layer to hang below. 0xFFFF is "no parent"
+// and needs no word. A number that no layer has leaves the layer at the top,
+// moved by its own pivot only, with one warning. Layers that name each other
+// cannot both hang below the other without losing both, so the one placed
+// last stands at the top; a layer that is its own parent stands alone.
+TEST(LWO2Scene, LayersWhoseParentNamesNoLayerStandAtTheTop) {
+    auto unknownParent = [](int layer, int parent) {
+        return "Warning: The layer " + std::to_string(layer) + " names the parent layer " + std::to_string(parent) +
+               ", which does not exist in the object!\nThe layer is read as a top-level layer.\n\n";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string vertices;  // the mesh's vertices as printed; it has no faces
+        std::string warnings;
+    };
+    const Case cases[] = {
+        {"parent 0xFFFF", form({layr(0, {1, 0, 0}, "A", 0xFFFF), pnts({{1, 0, 0}}), layr(1, {0, 1, 0}, "B", 0xFFFF),
+                                pnts({{0, 1, 0}})}),
+         test::vertexText("0.0", "0.0", "0.0", 4) + test::vertexText("0.0", "0.0", "0.0", 4), ""},
+        {"a parent that does not exist",
+         form({layr(1, {1, 0, 0}, "A"), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 7), pnts({{0, 2, 0}})}),
+         test::vertexText("0.0", "1.0", "0.0", 4) + test::vertexText("0.0", "0.0", "0.0", 4), unknownParent(2, 7)},
+        {"parents of each other, and its own parent",
+         form({layr(1, {1, 0, 0}, "A", 2), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 1), pnts({{0, 1, 0}}),
+               layr(3, {0, 0, 1}, "C", 3), pnts({{0, 0, 1}})}),
+         test::vertexText("0.0", "0.0", "0.0", 4) + test::vertexText("~1.0", "0.0", "0.0", 4) +
+             test::vertexText("0.0", "0.0", "0.0", 4),
+         unknownParent(3, 3) + unknownParent(1, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lwo2Reading r;
+        EXPECT_EQ(printMeklValue(field(r.read(c.file), "mesh")), "{\n  vertices: [\n" + c.vertices + "  ]\n  faces: []\n}\n");
+        EXPECT_EQ(r.lines.text(), c.warnings);
     }
-    {
-      point: {
-        x: 0.0
-        y: 0.0
-        z: 0.0
-      }
-    }
-  ]
-  faces: []
-}
-)");
-    EXPECT_EQ(r.lines.text(),
-              "Warning: The layer 2 names the parent layer 7, which does not exist in the object!\n"
-              "The layer is read as a top-level layer.\n\n");
 }
 
 }  // namespace

@@ -98,82 +98,10 @@ Bytes fullObject() {
 // Surface fields stand in the order they were last set: the defaults no
 // sub-chunk changed, the channels in sub-chunk order, then "name", "opacity"
 // (from TRAN) and the finished "textures".
-const char* const kFullObjectScene = R"({
-  mesh: {
-    vertices: [
-      {
-        point: {
-          x: 0.0
-          y: 0.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: 1.0
-          y: 0.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: 1.0
-          y: 1.0
-          z: 0.0
-        }
-      }
-      {
-        point: {
-          x: 0.0
-          y: 1.0
-          z: ~2.5
-        }
-      }
-    ]
-    faces: [
-      {
-        corners: [
-          {
-            vertex: 0
-          }
-          {
-            vertex: 1
-          }
-          {
-            vertex: 2
-          }
-        ]
-        surface: 0
-      }
-      {
-        corners: [
-          {
-            vertex: 0
-          }
-          {
-            vertex: 2
-          }
-          {
-            vertex: 3
-          }
-        ]
-        surface: 1
-      }
-      {
-        corners: [
-          {
-            vertex: 1
-          }
-          {
-            vertex: 2
-          }
-          {
-            vertex: 3
-          }
-        ]
-        surface: 1
-      }
-    ]
+const std::string kFullObjectScene = "{\n  mesh: {\n    vertices: [\n" + vertexText("0.0", "0.0", "0.0") +
+                                      vertexText("1.0", "0.0", "0.0") + vertexText("1.0", "1.0", "0.0") +
+                                      vertexText("0.0", "1.0", "~2.5") + "    ]\n    faces: [\n" +
+                                      faceText({0, 1, 2}, 0) + faceText({0, 2, 3}, 1) + faceText({1, 2, 3}, 1) + R"(    ]
   }
   surfaces: [
     {
@@ -277,13 +205,6 @@ Bytes minimal(const Bytes& pols, const Bytes& srfs = names({"A", "B"})) {
                     .chunk("POLS", pols));
 }
 
-std::string face(std::initializer_list<int> corners, int surface) {
-    std::string s = "      {\n        corners: [\n";
-    for (int c : corners) s += "          {\n            vertex: " + std::to_string(c) + "\n          }\n";
-    return s + "        ]\n        surface: " + (surface < 0 ? "~" + std::to_string(-surface) : std::to_string(surface)) +
-           "\n      }\n";
-}
-
 // A polygon stored with a negative surface number is followed by the count of
 // its detail polygons; they are read as polygons, never as a polygon made of
 // the count. Surface numbers outside the SRFS names give no surface and one
@@ -293,8 +214,8 @@ TEST(LWOBImport, DetailPolygonsAndSurfaceNumbersOutOfRange) {
     pols.bytes(u16(2)).bytes(polygon({2, 1, 0}, 2)).bytes(polygon({1, 2, 0}, 1));
     pols.bytes(polygon({0, 1, 7}, 0)).bytes(polygon({2, 0, 1}, 3)).bytes(polygon({1, 0, 2}, 0x8000)).bytes(u16(0));
     Read r = readBytes(minimal(pols));
-    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + face({0, 1, 2}, 0) + face({2, 1, 0}, 1) + face({1, 2, 0}, 0) +
-                                    face({0, 1, 7}, -1) + face({2, 0, 1}, -1) + face({1, 0, 2}, -1) + "    ]\n");
+    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + faceText({0, 1, 2}, 0) + faceText({2, 1, 0}, 1) + faceText({1, 2, 0}, 0) +
+                                    faceText({0, 1, 7}, -1) + faceText({2, 0, 1}, -1) + faceText({1, 0, 2}, -1) + "    ]\n");
     EXPECT_EQ(r.reports, std::string(LWOBToMeklScene::kSurfaceOutOfRangeWarning) + "\n");
 }
 
@@ -364,7 +285,7 @@ TEST(LWOBImport, LongChunksKeepTheStreamInStep) {
     Read r = readBytes(file);
     EXPECT_NE(r.scene.find("      luminosity: 1.0\n      diffusion: 0.25\n      name: \"S\"\n"), std::string::npos)
         << r.scene;
-    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + face({0, 1, 2}, 0) + "    ]\n");
+    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + faceText({0, 1, 2}, 0) + "    ]\n");
     EXPECT_EQ(r.reports, "Warning: No TEX chunk met in function updateFirstTextureF!\n\n");
 }
 
@@ -374,7 +295,7 @@ TEST(LWOBImport, LastChunkCutShortAfterItsFields) {
     chunks.text("PNTS").be32(40).bytes(point(0, 0, 0)).bytes(point(1, 0, 0)).bytes(point(0, 1, 0));
     Read r = readBytes(form(chunks));
     EXPECT_NE(r.scene.find("          z: 0.0\n        }\n      }\n    ]\n    faces: ["), std::string::npos) << r.scene;
-    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + face({0, 1, 2}, 0) + "    ]\n");
+    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + faceText({0, 1, 2}, 0) + "    ]\n");
 }
 
 TEST(LWOBImport, FormLengthDecidesWhereTheChunksEnd) {
@@ -391,7 +312,7 @@ TEST(LWOBImport, FormLengthDecidesWhereTheChunksEnd) {
     // A FORM whose last chunk runs past its count ends the loop without error.
     Bytes longChunk;
     longChunk.text("FORM").be32(static_cast<std::uint32_t>(chunks.size() + 4 - 6)).text("LWOB").bytes(chunks);
-    EXPECT_EQ(facesOf(readBytes(longChunk).scene), "    faces: [\n" + face({0}, 0) + "    ]\n");
+    EXPECT_EQ(facesOf(readBytes(longChunk).scene), "    faces: [\n" + faceText({0}, 0) + "    ]\n");
 }
 
 TEST(LWOBImport, TextureRuns) {

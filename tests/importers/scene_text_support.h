@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "byte_builder.h"
@@ -36,6 +37,28 @@ struct ImportHarness {
 
 // The scene as the record printer writes it.
 inline std::string sceneText(const MeklValue& scene) { return printMeklValue(scene); }
+
+// A vertex record as the record printer writes it as a list element whose
+// braces stand `indent` blanks in; the coordinates in their printed form.
+inline std::string vertexText(const std::string& x, const std::string& y, const std::string& z, int indent = 6) {
+    const std::string in(static_cast<std::size_t>(indent), ' ');
+    return in + "{\n" + in + "  point: {\n" + in + "    x: " + x + "\n" + in + "    y: " + y + "\n" + in +
+           "    z: " + z + "\n" + in + "  }\n" + in + "}\n";
+}
+
+// A face record of the whole scene's text: corners holding "vertex" only.
+inline std::string faceText(std::initializer_list<int> corners, int surface) {
+    std::string s = "      {\n        corners: ";
+    if (corners.size() == 0) {
+        s += "[]\n";
+    } else {
+        s += "[\n";
+        for (int c : corners) s += "          {\n            vertex: " + std::to_string(c) + "\n          }\n";
+        s += "        ]\n";
+    }
+    return s + "        surface: " + (surface < 0 ? "~" + std::to_string(-surface) : std::to_string(surface)) +
+           "\n      }\n";
+}
 
 // The message of the Error a step raises, or a note of what else happened.
 template <class F>

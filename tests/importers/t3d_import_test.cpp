@@ -32,21 +32,12 @@ TEST(T3DImport, OneTriangleWithCrlfLineEnds) {
     EXPECT_EQ(sceneText(scene),
               "{\n"
               "  mesh: {\n"
-              "    vertices: [\n"
-              "      {\n        point: {\n          x: 0.0\n          y: 0.0\n          z: 0.0\n        }\n      }\n"
-              "      {\n        point: {\n          x: 1.0\n          y: 0.0\n          z: 0.0\n        }\n      }\n"
-              "      {\n        point: {\n          x: 0.0\n          y: 1.0\n          z: 0.0\n        }\n      }\n"
-              "    ]\n"
-              "    faces: [\n"
-              "      {\n"
-              "        corners: [\n"
-              "          {\n            vertex: 0\n          }\n"
-              "          {\n            vertex: 1\n          }\n"
-              "          {\n            vertex: 2\n          }\n"
-              "        ]\n"
-              "        surface: ~1\n"
-              "      }\n"
-              "    ]\n"
+              "    vertices: [\n" +
+                  vertexText("0.0", "0.0", "0.0") + vertexText("1.0", "0.0", "0.0") + vertexText("0.0", "1.0", "0.0") +
+                  "    ]\n"
+                  "    faces: [\n" +
+                  faceText({0, 1, 2}, -1) +
+                  "    ]\n"
               "  }\n"
               "  images: []\n"
               "  surfaces: []\n"
@@ -66,26 +57,11 @@ TEST(T3DImport, SeveralPolygonsReverseTheFaceOrder) {
                              polygon("", "") + "End PolyList\nBegin Junk that is never read";
     ImportHarness h;
     MeklValue scene = T3DImport::readT3D("three.t3d", text, h.ctx);
-    auto vertexLine = [](const char* x, const char* y, const char* z) {
-        return std::string("      {\n        point: {\n          x: ") + x + "\n          y: " + y +
-               "\n          z: " + z + "\n        }\n      }\n";
-    };
-    auto face = [](std::initializer_list<int> corners) {
-        std::string s = "      {\n        corners: ";
-        if (corners.size() == 0) {
-            s += "[]\n";
-        } else {
-            s += "[\n";
-            for (int c : corners) s += "          {\n            vertex: " + std::to_string(c) + "\n          }\n";
-            s += "        ]\n";
-        }
-        return s + "        surface: ~1\n      }\n";
-    };
-    EXPECT_EQ(sceneText(scene), "{\n  mesh: {\n    vertices: [\n" + vertexLine("0.0", "0.0", "0.0") +
-                                    vertexLine("1.0", "0.0", "0.0") + vertexLine("1.0", "1.0", "0.0") +
-                                    vertexLine("0.0", "1.0", "0.0") + vertexLine("0.0", "0.0", "0.0") +
-                                    vertexLine("1.0", "0.0", "0.0") + vertexLine("~2.5", "0.0", "10.0") +
-                                    "    ]\n    faces: [\n" + face({}) + face({4, 5, 6}) + face({0, 1, 2, 3}) +
+    EXPECT_EQ(sceneText(scene), "{\n  mesh: {\n    vertices: [\n" + vertexText("0.0", "0.0", "0.0") +
+                                    vertexText("1.0", "0.0", "0.0") + vertexText("1.0", "1.0", "0.0") +
+                                    vertexText("0.0", "1.0", "0.0") + vertexText("0.0", "0.0", "0.0") +
+                                    vertexText("1.0", "0.0", "0.0") + vertexText("~2.5", "0.0", "10.0") +
+                                    "    ]\n    faces: [\n" + faceText({}, -1) + faceText({4, 5, 6}, -1) + faceText({0, 1, 2, 3}, -1) +
                                     "    ]\n  }\n  images: []\n  surfaces: []\n}\n");
 }
 
