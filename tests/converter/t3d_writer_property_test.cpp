@@ -13,6 +13,7 @@
 #include "geometry/coord_transforms.h"
 #include "geometry/matrix4x4.h"
 #include "geometry/vectors.h"
+#include "geometry/star_polygons.h"
 #include "t3d_writer_scenes.h"
 
 using namespace mekalo;
@@ -149,26 +150,6 @@ Plane randomPlane(std::mt19937_64& rng) {
     return {randomPoint(rng, 50), u, v, n};
 }
 
-// Star-shaped about its centre: sorted angles, random radii; no gap between
-// neighbouring angles reaches half a turn, so the polygon is simple.
-std::vector<std::pair<double, double>> starPolygon(std::mt19937_64& rng, int n) {
-    std::uniform_real_distribution<double> angle(0.0, 2 * kPi);
-    std::uniform_real_distribution<double> radius(2.0, 20.0);
-    std::vector<double> angles(static_cast<std::size_t>(n));
-    for (bool wide = true; wide;) {
-        for (double& a : angles) a = angle(rng);
-        std::sort(angles.begin(), angles.end());
-        wide = angles.front() + 2 * kPi - angles.back() > 0.9 * kPi;
-        for (std::size_t k = 1; k < angles.size(); ++k) wide = wide || angles[k] - angles[k - 1] > 0.9 * kPi;
-    }
-    std::vector<std::pair<double, double>> points;
-    for (double a : angles) {
-        double r = radius(rng);
-        points.push_back({r * std::cos(a), r * std::sin(a)});
-    }
-    return points;
-}
-
 double signedArea(const std::vector<std::pair<double, double>>& pts) {
     double a = 0.0;
     for (std::size_t k = 0; k < pts.size(); ++k) {
@@ -186,7 +167,7 @@ TEST(T3DWriterProperty, RandomFacesBecomeConvexPlanarPolygonsOfAtMost16Vertices)
     for (int trial = 0; trial < 400; ++trial) {
         const int n = corners(rng);
         const Plane plane = randomPlane(rng);
-        const std::vector<std::pair<double, double>> flat = starPolygon(rng, n);
+        const std::vector<std::pair<double, double>> flat = geometry_test::starPolygon(rng, n, 2.0, 20.0);
         std::vector<MeklValue> vertices;
         std::vector<std::int32_t> face;
         for (const auto& [x, y] : flat) {

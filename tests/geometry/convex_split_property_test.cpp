@@ -16,6 +16,7 @@
 #include "geometry/convex_split.h"
 #include "geometry/transform_steps.h"
 #include "geometry/vectors.h"
+#include "star_polygons.h"
 
 using namespace mekalo;
 using namespace mekalo::PolygonSplit;
@@ -46,24 +47,10 @@ std::vector<Point2> convexPolygon(std::mt19937& rng, int n) {
     return pts;
 }
 
-// Star-shaped about the origin: sorted angles, random radii. No gap between
-// neighbouring angles may reach half a turn, or an edge would pass behind
-// the origin and could cross others.
+// Star-shaped about the origin, radii from 1 to 10.
 std::vector<Point2> starPolygon(std::mt19937& rng, int n) {
-    std::uniform_real_distribution<double> angle(0.0, 2 * kPi);
-    std::uniform_real_distribution<double> radius(1.0, 10.0);
-    std::vector<double> angles(static_cast<std::size_t>(n));
-    for (bool wide = true; wide;) {
-        for (double& a : angles) a = angle(rng);
-        std::sort(angles.begin(), angles.end());
-        wide = angles.front() + 2 * kPi - angles.back() > 0.9 * kPi;
-        for (std::size_t k = 1; k < angles.size(); ++k) wide = wide || angles[k] - angles[k - 1] > 0.9 * kPi;
-    }
     std::vector<Point2> pts;
-    for (double a : angles) {
-        double r = radius(rng);
-        pts.push_back({r * std::cos(a), r * std::sin(a)});
-    }
+    for (const auto& [x, y] : geometry_test::starPolygon(rng, n, 1.0, 10.0)) pts.push_back({x, y});
     return pts;
 }
 

@@ -3,44 +3,13 @@
 
 #include "errors/exceptions.h"
 #include "geometry/coord_transforms.h"
+#include "geometry_test_support.h"
 
 using namespace mekalo;
+using namespace mekalo::geometry_test;
 using namespace mekalo::MeklCoordTransforms;
 
 namespace {
-
-struct Cells {
-    StringOutput out;
-    TargetCell bug{target::RaiseBug{}};
-    TargetCell error{target::RaiseError{}};
-    TransformContext context{bug, error};
-};
-
-MeklValue sum(const char* name, MeklValue arg) { return MeklValue::SUMVALUE(name, std::move(arg)); }
-MeklValue point(double x, double y, double z) { return MeklValue::POINT({x, y, z}); }
-
-void expectBitEqual(const Matrix4x4& a, const Matrix4x4& b) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(a.at(i, j), b.at(i, j)) << "element " << i << "," << j;
-}
-
-void expectPoint(const Point3& p, double x, double y, double z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
-
-template <class F>
-std::string errorMessage(F f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.severity, 1.0);
-        return e.message;
-    }
-    ADD_FAILURE() << "no Error raised";
-    return {};
-}
 
 std::string invalid(const std::string& name, const std::string& function) {
     return "Internal Error: Invalid SUMVALUE constructor " + name + " in function MeklCoordTransforms." + function + "\n";

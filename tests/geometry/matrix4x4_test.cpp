@@ -4,18 +4,15 @@
 
 #include "errors/exceptions.h"
 #include "geometry/matrix4x4.h"
+#include "geometry_test_support.h"
 
 using namespace mekalo;
+using namespace mekalo::geometry_test;
 
 namespace {
 
 Matrix4x4 rows(Matrix4x4::Row r0, Matrix4x4::Row r1, Matrix4x4::Row r2, Matrix4x4::Row r3) {
     return Matrix4x4{{r0, r1, r2, r3}};
-}
-
-void expectBitEqual(const Matrix4x4& a, const Matrix4x4& b) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(a.at(i, j), b.at(i, j)) << "element " << i << "," << j;
 }
 
 template <class F>

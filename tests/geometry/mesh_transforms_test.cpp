@@ -2,21 +2,13 @@
 
 #include "errors/exceptions.h"
 #include "geometry/mesh_transforms.h"
+#include "geometry_test_support.h"
 #include "values/mekl_print.h"
 
 using namespace mekalo;
+using namespace mekalo::geometry_test;
 
 namespace {
-
-struct Cells {
-    TargetCell bug{target::RaiseBug{}};
-    TargetCell error{target::RaiseError{}};
-    FieldAccess access{bug, error};
-};
-
-MeklValue R(double r) { return MeklValue::REAL(r); }
-MeklValue sum(const char* name, MeklValue arg) { return MeklValue::SUMVALUE(name, std::move(arg)); }
-MeklValue point(double x, double y, double z) { return MeklValue::POINT({x, y, z}); }
 
 MeklValue vertex(double x, double y, double z) {
     return MeklValue::RECORD({{"point", MeklValue::RECORD({{"x", R(x)}, {"tag", MeklValue::INT(7)}, {"y", R(y)}, {"z", R(z)}})},
@@ -45,19 +37,6 @@ MeklList listField(const MeklValue& record, const char* name) { return record.as
 Point3 pointOf(const MeklValue& v) {
     MeklFields p = field(v, "point");
     return {p.find("x")->value().asReal(), p.find("y")->value().asReal(), p.find("z")->value().asReal()};
-}
-
-template <class F>
-std::string failureMessage(F f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.message;
-    } catch (const Bug& b) {
-        return "Bug: " + b.message;
-    }
-    ADD_FAILURE() << "nothing raised";
-    return {};
 }
 
 }  // namespace
@@ -109,7 +88,7 @@ TEST(MeshTransforms, StepIsLookedAtOnlyWhenThereAreVertices) {
     ASSERT_EQ(transforms.size(), 1u);
     EXPECT_EQ(transforms[0].sumName().view(), "Twist");
 
-    EXPECT_EQ(failureMessage([&] { MeklTransformMesh::transformMeshObject(smallScene({vertex(0, 0, 0)}), c.error, c.access, bad); }),
+    EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshObject(smallScene({vertex(0, 0, 0)}), c.error, c.access, bad); }),
               "Internal Error: Invalid SUMVALUE constructor Twist in function MeklCoordTransforms.transformToMatrix4x4\n");
 }
 
@@ -133,7 +112,7 @@ TEST(MeshTransforms, Failures) {
          "Bug: record match error: function updateRecordField"},
     };
     for (const Case& k : objectCases)
-        EXPECT_EQ(failureMessage([&] { MeklTransformMesh::transformMeshObject(k.scene, c.error, c.access, step); }), k.message)
+        EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshObject(k.scene, c.error, c.access, step); }), k.message)
             << k.what;
     EXPECT_THROW(MeklTransformMesh::transformMeshObject(smallScene({R(1)}), c.error, c.access, step), Match);
 
@@ -150,7 +129,7 @@ TEST(MeshTransforms, Failures) {
          "Expected field transforms not found in Mekl record!\n{image}\n"},
     };
     for (const Case& k : textureCases)
-        EXPECT_EQ(failureMessage([&] { MeklTransformMesh::transformMeshTextures(k.scene, c.error, step); }), k.message)
+        EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshTextures(k.scene, c.error, step); }), k.message)
             << k.what;
 }
 
@@ -179,6 +158,6 @@ TEST(MeshTransforms, BuildingLayerMovedByMinusPivot) {
     EXPECT_EQ(done.asRecord().find("name")->value().asString().view(), "layer");
 
     EXPECT_EQ(transformMeshObjectB(c.error, std::nullopt, layer).identity(), layer.identity());
-    EXPECT_EQ(failureMessage([&] { BMeklTransformMesh::transformMeshObject(c.error, BLV::REAL(1), {0, 0, 0}); }),
+    EXPECT_EQ(errorMessage([&] { BMeklTransformMesh::transformMeshObject(c.error, BLV::REAL(1), {0, 0, 0}); }),
               "Expected BUILDINGRECORD type not found in function BMeklTransformMesh.transformMeshObject!\n");
 }

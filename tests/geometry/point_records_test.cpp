@@ -2,30 +2,12 @@
 
 #include "errors/exceptions.h"
 #include "geometry/point_records.h"
+#include "geometry_test_support.h"
 
 using namespace mekalo;
+using namespace mekalo::geometry_test;
 
 namespace {
-
-struct Cells {
-    TargetCell bug{target::RaiseBug{}};
-    TargetCell error{target::RaiseError{}};
-    FieldAccess access{bug, error};
-};
-
-MeklValue R(double r) { return MeklValue::REAL(r); }
-
-template <class F>
-std::string errorMessage(F f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.severity, 1.0);
-        return e.message;
-    }
-    ADD_FAILURE() << "no Error raised";
-    return {};
-}
 
 const std::string kNoXYZ = "Internal error: Record does not contain expected XYZ data in function RecordToXYZ!\n";
 const std::string kNoST = "Internal error: Record does not contain expected ST data in function RecordToST!\n";

@@ -5,23 +5,14 @@
 
 #include "errors/exceptions.h"
 #include "geometry/transform_steps.h"
+#include "geometry_test_support.h"
 
 using namespace mekalo;
+using namespace mekalo::geometry_test;
 
 namespace {
 
-void expectBitEqual(const Matrix4x4& a, const Matrix4x4& b) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(a.at(i, j), b.at(i, j)) << "element " << i << "," << j;
-}
-
 Point3 apply(const Matrix4x4& m, Point3 p) { return Matrix4x4::Trans::transformPoint(m, p); }
-
-void expectPoint(const Point3& p, double x, double y, double z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
 
 TransformStep intDeg(StepKind k, std::int32_t n) { return TransformStep::intDegRotate(k, n); }
 

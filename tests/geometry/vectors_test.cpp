@@ -4,18 +4,10 @@
 #include "errors/exceptions.h"
 #include "errors/number_text.h"
 #include "geometry/vectors.h"
+#include "geometry_test_support.h"
 
 using namespace mekalo;
-
-namespace {
-
-void expectPoint(const Point3& p, double x, double y, double z) {
-    EXPECT_EQ(p.x, x);
-    EXPECT_EQ(p.y, y);
-    EXPECT_EQ(p.z, z);
-}
-
-}  // namespace
+using namespace mekalo::geometry_test;
 
 TEST(Vectors, SubIsFromFirstToSecond) {
     expectPoint(vectorSub({1, 1, 1}, {4, 5, 6}), 3, 4, 5);
