@@ -12,35 +12,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <string_view>
+#include <utility>
+
+#include "importers/byte_builder.h"
 
 namespace {
 
-// Big-endian bytes of one chunk body.
-struct Bytes {
-    std::string s;
-    void u8(unsigned v) { s.push_back(static_cast<char>(v & 0xFF)); }
-    void u16(unsigned v) { u8(v >> 8), u8(v); }
-    void u32(std::uint32_t v) { u16(v >> 16), u16(v & 0xFFFF); }
-    void f32(float v) { u32(std::bit_cast<std::uint32_t>(v)); }
-    // A point index as LWO2 writes it: two bytes below 0xFF00, else four
-    // with 0xFF in front.
-    void index(std::uint32_t i) { i < 0xFF00 ? u16(i) : u32(0xFF000000u | i); }
-    void id(const char* t) { s.append(t, 4); }
-    void name(const char* t) {
-        s += t;
-        s.push_back('\0');
-        if (s.size() % 2) s.push_back('\0');
-    }
-};
+using mekalo::test::Bytes;
 
-bool writeChunk(std::FILE* f, const char* id, const Bytes& body) {
-    Bytes head;
-    head.id(id);
-    head.u32(static_cast<std::uint32_t>(body.s.size()));
-    return std::fwrite(head.s.data(), 1, head.s.size(), f) == head.s.size() &&
-           std::fwrite(body.s.data(), 1, body.s.size(), f) == body.s.size();
+Bytes& f32(Bytes& b, float v) { return b.be32(std::bit_cast<std::uint32_t>(v)); }
+
+// A point index as LWO2 writes it: two bytes below 0xFF00, else four with
+// 0xFF in front.
+Bytes& vx(Bytes& b, std::uint32_t i) { return i < 0xFF00 ? b.be16(i) : b.be32(0xFF000000u | i); }
+
+// A NUL-terminated name padded to an even length.
+Bytes& name(Bytes& b, std::string_view s) {
+    b.text(s).u8(0);
+    if ((s.size() + 1) % 2) b.u8(0);
+    return b;
 }
+
+bool write(std::FILE* f, const Bytes& b) { return std::fwrite(b.str().data(), 1, b.size(), f) == b.size(); }
 
 }  // namespace
 
@@ -58,45 +52,40 @@ int main(int argc, char** argv) {
     const std::uint32_t p = side + 1;  // points per row and per column
 
     Bytes tags, layr, pnts, vmap, pols, ptag, surf;
-    tags.name("Default");
-    layr.u16(0), layr.u16(0), layr.f32(0), layr.f32(0), layr.f32(0), layr.name("grid");
-    vmap.id("TXUV"), vmap.u16(2), vmap.name("uv");
-    pnts.s.reserve(std::size_t{12} * p * p);
-    vmap.s.reserve(std::size_t{12} * p * p);
+    name(tags, "Default");
+    name(f32(f32(f32(layr.be16(0).be16(0), 0), 0), 0), "grid");
+    name(vmap.text("TXUV").be16(2), "uv");
     for (std::uint32_t r = 0; r < p; ++r)
         for (std::uint32_t c = 0; c < p; ++c) {
-            pnts.f32(static_cast<float>(c)), pnts.f32(static_cast<float>(r));
-            pnts.f32(static_cast<float>(0.25 * std::sin(0.1 * c) * std::cos(0.1 * r)));
-            vmap.index(r * p + c), vmap.f32(static_cast<float>(c) / side), vmap.f32(static_cast<float>(r) / side);
+            f32(f32(pnts, static_cast<float>(c)), static_cast<float>(r));
+            f32(pnts, static_cast<float>(0.25 * std::sin(0.1 * c) * std::cos(0.1 * r)));
+            f32(f32(vx(vmap, r * p + c), static_cast<float>(c) / side), static_cast<float>(r) / side);
         }
-    pols.id("FACE");
-    ptag.id("SURF");
-    pols.s.reserve(std::size_t{18} * side * side);
-    ptag.s.reserve(std::size_t{6} * side * side);
+    pols.text("FACE");
+    ptag.text("SURF");
     std::uint32_t polygon = 0;
     for (std::uint32_t r = 0; r < side; ++r)
         for (std::uint32_t c = 0; c < side; ++c, ++polygon) {
             const std::uint32_t a = r * p + c;
-            pols.u16(4);
-            for (std::uint32_t v : {a, a + 1, a + p + 1, a + p}) pols.index(v);
-            ptag.index(polygon), ptag.u16(0);
+            pols.be16(4);
+            for (std::uint32_t v : {a, a + 1, a + p + 1, a + p}) vx(pols, v);
+            vx(ptag, polygon).be16(0);
         }
-    surf.name("Default"), surf.name("");
+    name(name(surf, "Default"), "");
 
+    const std::pair<const char*, const Bytes*> chunks[] = {{"TAGS", &tags}, {"LAYR", &layr}, {"PNTS", &pnts},
+                                                           {"VMAP", &vmap}, {"POLS", &pols}, {"PTAG", &ptag},
+                                                           {"SURF", &surf}};
     std::uint32_t formLength = 4;
-    for (const Bytes* b : {&tags, &layr, &pnts, &vmap, &pols, &ptag, &surf})
-        formLength += 8 + static_cast<std::uint32_t>(b->s.size());
-    Bytes form;
-    form.id("FORM"), form.u32(formLength), form.id("LWO2");
+    for (const auto& [id, body] : chunks) formLength += 8 + static_cast<std::uint32_t>(body->size());
 
     std::FILE* f = std::fopen(argv[2], "wb");
     if (!f) {
         std::perror(argv[2]);
         return 1;
     }
-    bool ok = std::fwrite(form.s.data(), 1, form.s.size(), f) == form.s.size() && writeChunk(f, "TAGS", tags) &&
-              writeChunk(f, "LAYR", layr) && writeChunk(f, "PNTS", pnts) && writeChunk(f, "VMAP", vmap) &&
-              writeChunk(f, "POLS", pols) && writeChunk(f, "PTAG", ptag) && writeChunk(f, "SURF", surf);
+    bool ok = write(f, Bytes().text("FORM").be32(formLength).text("LWO2"));
+    for (const auto& [id, body] : chunks) ok = ok && write(f, Bytes().chunk(id, *body));
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) {
         std::perror(argv[2]);

@@ -1,8 +1,9 @@
 #pragma once
 // What the converter tests share: report cells set up as the running GUI has
 // them (messages and internal notices recorded as dialogs, errors and bugs
-// raised), the progress route into a string, the default controls and small
-// scene builders.
+// raised), the progress route into a string, the default controls, small
+// scene builders, and Bytes (importers/byte_builder.h) for comparing written
+// files.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "converter/conversion_run.h"
 #include "converter/default_controls.h"
 #include "errors/progress_route.h"
+#include "importers/byte_builder.h"
 #include "errors/report.h"
 #include "renderman/rib_output.h"
 #include "renderman/rib_tokens.h"
@@ -74,28 +76,5 @@ inline MeklValue scene(MeklValue meshValue, std::vector<MeklValue> surfaces = {}
                               {"surfaces", MeklValue::LIST(MeklSeq(surfaces))},
                               {"images", MeklValue::LIST(MeklSeq(images))}});
 }
-
-// Big-endian bytes, for comparing written files.
-class ByteText {
-public:
-    ByteText& text(const std::string& t) {
-        s_ += t;
-        return *this;
-    }
-    ByteText& u8(int b) {
-        s_ += static_cast<char>(static_cast<unsigned char>(b));
-        return *this;
-    }
-    ByteText& be16(std::uint32_t v) { return u8(int((v >> 8) & 0xFF)).u8(int(v & 0xFF)); }
-    ByteText& be32(std::uint32_t v) { return be16(v >> 16).be16(v & 0xFFFF); }
-    ByteText& zeros(std::size_t n) {
-        s_.append(n, '\0');
-        return *this;
-    }
-    const std::string& str() const { return s_; }
-
-private:
-    std::string s_;
-};
 
 }  // namespace mekalo::test

@@ -29,20 +29,20 @@ std::string encoded(const TempDir& dir, TargetCell& errorTarget, const IFFItem& 
 TEST(IFFItems, SizesAndBytes) {
     const std::vector<ItemCase> cases = {
         {"Id4", IFFItem::id4("FACE"), "FACE"},
-        {"UInt16 300", IFFItem::uInt16(300), ByteText().u8(0x01).u8(0x2C).str()},
-        {"UInt16 65535", IFFItem::uInt16(65535), ByteText().u8(0xFF).u8(0xFF).str()},
-        {"Index 5", IFFItem::index(5), ByteText().u8(0xFF).u8(0).u8(0).u8(5).str()},
-        {"Index 300", IFFItem::index(300), ByteText().u8(0xFF).u8(0).u8(0x01).u8(0x2C).str()},
-        {"largest Index", IFFItem::index(kMaxIndex), ByteText().u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).str()},
+        {"UInt16 300", IFFItem::uInt16(300), Bytes().u8(0x01).u8(0x2C).str()},
+        {"UInt16 65535", IFFItem::uInt16(65535), Bytes().u8(0xFF).u8(0xFF).str()},
+        {"Index 5", IFFItem::index(5), Bytes().u8(0xFF).u8(0).u8(0).u8(5).str()},
+        {"Index 300", IFFItem::index(300), Bytes().u8(0xFF).u8(0).u8(0x01).u8(0x2C).str()},
+        {"largest Index", IFFItem::index(kMaxIndex), Bytes().u8(0xFF).u8(0xFF).u8(0xFF).u8(0xFF).str()},
         {"odd CString", IFFItem::cString("default"), std::string("default\0", 8)},
         {"even CString", IFFItem::cString("layer1"), std::string("layer1\0\0", 8)},
         {"empty CString", IFFItem::cString(""), std::string("\0\0", 2)},
         {"Vec3 rounds to single precision",
          IFFItem::vec3(Point3{1.0, -2.5, 0.1}),
-         ByteText().be32(0x3F800000).be32(0xC0200000).be32(0x3DCCCCCD).str()},
+         Bytes().be32(0x3F800000).be32(0xC0200000).be32(0x3DCCCCCD).str()},
         {"Group and List in order",
          IFFItem::list({IFFItem::group("ctx", {IFFItem::index(1), IFFItem::uInt16(0)}), IFFItem::id4("SURF")}),
-         ByteText().u8(0xFF).u8(0).u8(0).u8(1).be16(0).text("SURF").str()},
+         Bytes().u8(0xFF).u8(0).u8(0).u8(1).be16(0).text("SURF").str()},
     };
     ConverterHarness h;
     TempDir dir;
@@ -129,7 +129,7 @@ TEST(WriteIFFForm, EmptyFormAndChunkLengths) {
         writeIFFForm(*out, h.cells.errorTarget, "LWO2", {});
         closeOutputFile(*out);
     }
-    EXPECT_EQ(readFileBytes(file), ByteText().text("FORM").be32(4).text("LWO2").str());
+    EXPECT_EQ(readFileBytes(file), Bytes().text("FORM").be32(4).text("LWO2").str());
 
     {
         std::unique_ptr<OutStream> out = openOutputFile(file);
@@ -138,7 +138,7 @@ TEST(WriteIFFForm, EmptyFormAndChunkLengths) {
                       IFFChunk{"XYZW", {IFFItem::uInt16(1), IFFItem::cString("ab")}, "c"}});
         closeOutputFile(*out);
     }
-    EXPECT_EQ(readFileBytes(file), ByteText()
+    EXPECT_EQ(readFileBytes(file), Bytes()
                                        .text("FORM")
                                        .be32(4 + 16 + 14)
                                        .text("LWO2")

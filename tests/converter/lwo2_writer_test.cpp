@@ -11,7 +11,7 @@ namespace mekalo::test {
 namespace {
 
 // The chunks every file starts with.
-ByteText& header(ByteText& b, std::uint32_t formLength) {
+Bytes& header(Bytes& b, std::uint32_t formLength) {
     return b.text("FORM")
         .be32(formLength)
         .text("LWO2")
@@ -28,7 +28,7 @@ ByteText& header(ByteText& b, std::uint32_t formLength) {
         .zeros(2);
 }
 
-ByteText& surf(ByteText& b) { return b.text("SURF").be32(10).text("default").u8(0).zeros(2); }
+Bytes& surf(Bytes& b) { return b.text("SURF").be32(10).text("default").u8(0).zeros(2); }
 
 struct WriterTest : ::testing::Test {
     ConverterHarness h;
@@ -51,7 +51,7 @@ struct WriterTest : ::testing::Test {
 
 TEST_F(WriterTest, EmptySceneIs110Bytes) {
     write(scene(mesh({}, {})));
-    ByteText expected;
+    Bytes expected;
     header(expected, 102).text("PNTS").be32(0).text("POLS").be32(4).text("FACE").text("PTAG").be32(4).text("SURF");
     surf(expected);
     EXPECT_EQ(expected.str().size(), 110u);
@@ -60,7 +60,7 @@ TEST_F(WriterTest, EmptySceneIs110Bytes) {
 
 TEST_F(WriterTest, OneTriangleIs166Bytes) {
     write(scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0.5)}, {faceOf({0, 1, 2})})));
-    ByteText expected;
+    Bytes expected;
     header(expected, 158)
         .text("PNTS")
         .be32(36)
@@ -100,7 +100,7 @@ TEST_F(WriterTest, FacesStayAsTheyAreAndAllUseTagZero) {
                      {quad, textured, faceOf({})}),
                 {surface, surface}));
     std::string bytes = readFileBytes(file);
-    ByteText pols;
+    Bytes pols;
     pols.text("POLS")
         .be32(4 + 18 + 6 + 2)
         .text("FACE")
@@ -112,7 +112,7 @@ TEST_F(WriterTest, FacesStayAsTheyAreAndAllUseTagZero) {
         .be16(1)
         .be32(0xFF000001)
         .be16(0);
-    ByteText ptag;
+    Bytes ptag;
     ptag.text("PTAG").be32(4 + 18).text("SURF");
     for (std::uint32_t j = 0; j < 3; ++j) ptag.be32(0xFF000000 | j).be16(0);
     surf(ptag);
@@ -160,7 +160,7 @@ TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
 TEST_F(WriterTest, ThePolygonOf1023CornersIsTheLargest) {
     write(scene(mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1023, 0))})));
     std::string bytes = readFileBytes(file);
-    EXPECT_EQ(bytes.substr(60 + 20 + 8 + 4, 2), ByteText().be16(1023).str());
+    EXPECT_EQ(bytes.substr(60 + 20 + 8 + 4, 2), Bytes().be16(1023).str());
 }
 
 TEST_F(WriterTest, AnExistingFileIsReplaced) {
