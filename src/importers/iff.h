@@ -45,6 +45,24 @@ inline std::int32_t subChunkSpan(std::int32_t length) { return Int32::add(6, Int
 // "Could not read chunk data in chunk " + id.
 InputPosition skipPad(std::int32_t length, std::string_view id, const InputPosition& afterData);
 
+namespace detail {
+// One loop for chunks and sub-chunks: readHeader and span say which.
+template <class ReadHeader, class Span, class Handler>
+InputPosition walk(std::int32_t bytesLeft, InputPosition p, ReadHeader readHeader, Span span, Handler& handler) {
+    while (bytesLeft > 0) {
+        Read<ChunkHeader> h = readHeader(p);
+        std::optional<InputPosition> afterData = handler(std::as_const(h.value), std::as_const(h.next));
+        if (afterData) {
+            p = skipPad(h.value.length, h.value.id, *afterData);
+        } else {
+            p = GetCs::skipChunkData(h.value.length, h.value.id, h.next);
+        }
+        bytesLeft = Int32::sub(bytesLeft, span(h.value.length));
+    }
+    return p;
+}
+}  // namespace detail
+
 // The loop over the chunks of a parent with `bytesLeft` bytes. For every
 // chunk, handler(header, dataPosition) either reads the chunk's data and
 // returns the position after it (the pad is then consumed here) or returns
@@ -52,34 +70,14 @@ InputPosition skipPad(std::int32_t length, std::string_view id, const InputPosit
 // the last chunk read.
 template <class Handler>
 InputPosition walkChunks(std::int32_t bytesLeft, InputPosition p, Handler&& handler) {
-    while (bytesLeft > 0) {
-        Read<ChunkHeader> h = readChunkHeader(p);
-        std::optional<InputPosition> afterData = handler(std::as_const(h.value), std::as_const(h.next));
-        if (afterData) {
-            p = skipPad(h.value.length, h.value.id, *afterData);
-        } else {
-            p = GetCs::skipChunkData(h.value.length, h.value.id, h.next);
-        }
-        bytesLeft = Int32::sub(bytesLeft, chunkSpan(h.value.length));
-    }
-    return p;
+    return detail::walk(bytesLeft, std::move(p), readChunkHeader, chunkSpan, handler);
 }
 
 // The same loop over the sub-chunks of a parent (readSubChunks): the parent's
 // reader supplies the handler for the IDs it knows.
 template <class Handler>
 InputPosition readSubChunks(std::int32_t bytesLeft, InputPosition p, Handler&& handler) {
-    while (bytesLeft > 0) {
-        Read<ChunkHeader> h = readSubChunkHeader(p);
-        std::optional<InputPosition> afterData = handler(std::as_const(h.value), std::as_const(h.next));
-        if (afterData) {
-            p = skipPad(h.value.length, h.value.id, *afterData);
-        } else {
-            p = GetCs::skipChunkData(h.value.length, h.value.id, h.next);
-        }
-        bytesLeft = Int32::sub(bytesLeft, subChunkSpan(h.value.length));
-    }
-    return p;
+    return detail::walk(bytesLeft, std::move(p), readSubChunkHeader, subChunkSpan, handler);
 }
 
 }  // namespace mekalo::IFF
