@@ -99,12 +99,7 @@ struct RunTest : ::testing::Test {
     ConversionOutcome run(const ConversionControls& c) { return runConversion(c, h.env); }
     // The message of the Error the run raises; "" when it returns.
     std::string failure(const ConversionControls& c) {
-        try {
-            run(c);
-        } catch (const Error& e) {
-            return e.message;
-        }
-        return "";
+        return errorMessageOf([&] { run(c); });
     }
 };
 

@@ -12,9 +12,10 @@
 
 #include "converter/conversion_run.h"
 #include "converter/default_controls.h"
+#include "errors/exceptions.h"
 #include "errors/progress_route.h"
-#include "importers/byte_builder.h"
 #include "errors/report.h"
+#include "importers/byte_builder.h"
 #include "renderman/rib_output.h"
 #include "renderman/rib_tokens.h"
 #include "renderman/sl_types.h"
@@ -51,6 +52,17 @@ struct ConverterHarness {
     MekaloConverter::ConversionEnvironment env{cells,     access,    progress, standardOutput,
                                                ribRoutes, ribTokens, slTables};
 };
+
+// The message of the Error that f raises; "" when it returns.
+template <class F>
+std::string errorMessageOf(F&& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.message;
+    }
+    return "";
+}
 
 // Scene builders.
 inline MeklValue point(double x, double y, double z) {

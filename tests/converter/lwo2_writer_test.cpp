@@ -40,12 +40,7 @@ struct WriterTest : ::testing::Test {
     }
     // The message of the Error the write raises; "" when it succeeds.
     std::string failure(const MeklValue& s) {
-        try {
-            write(s);
-        } catch (const Error& e) {
-            return e.message;
-        }
-        return "";
+        return errorMessageOf([&] { write(s); });
     }
 };
 
