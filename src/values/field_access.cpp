@@ -165,84 +165,85 @@ std::optional<double> findRealField(const MeklFields& fields, FieldKey name) {
 }
 
 // ---------------------------------------------------------------------------
-// Get family.
+// Get and forceGet families: one walk each, differing per accessor only in the
+// kind that is accepted and in how its payload is taken.
+
+namespace {
+
+// The payload of the field when it has the kind (isKind), through payload; a
+// field of another kind fails as the get family does.
+template <class T, class IsKind, class Payload>
+T checkedPayload(const FieldAccess& access, const MeklField& f, FieldKey name, detail::FieldKind kind,
+                 const char* functionText, IsKind isKind, Payload payload) {
+    if (!(f.value().*isKind)()) detail::getKindMismatch(access, name, kind, functionText);
+    return (f.value().*payload)();
+}
+
+template <class T, class IsKind, class Payload>
+T getOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name, const T& dflt,
+            detail::FieldKind kind, const char* functionText, IsKind isKind, Payload payload) {
+    const MeklField* f = fields.find(name);
+    if (!f) return dflt;
+    return checkedPayload<T>(access, *f, name, kind, functionText, isKind, payload);
+}
+
+template <class T, class IsKind, class Payload>
+T forceGetOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name,
+                 detail::FieldKind kind, const char* functionText, IsKind isKind, Payload payload) {
+    const MeklField* f = fields.find(name);
+    if (!f) detail::forceGetMissing(access, name);
+    return checkedPayload<T>(access, *f, name, kind, functionText, isKind, payload);
+}
+
+}  // namespace
 
 MeklString getStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    const MeklField* f = fields.find(name);
-    if (!f) return MeklString();
-    if (!f->value().isString())
-        detail::getKindMismatch(access, name, detail::FieldKind::String, "function getStringField");
-    return f->value().asString();
+    return getOfKind(access, fields, name, MeklString(), detail::FieldKind::String, "function getStringField",
+                     &MeklValue::isString, &MeklValue::asString);
 }
 
 MeklList getListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    const MeklField* f = fields.find(name);
-    if (!f) return MeklList();
-    if (!f->value().isList())
-        detail::getKindMismatch(access, name, detail::FieldKind::List, "function getListField");
-    return f->value().asList();
+    return getOfKind(access, fields, name, MeklList(), detail::FieldKind::List, "function getListField",
+                     &MeklValue::isList, &MeklValue::asList);
 }
 
 MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                         const MeklArray& dflt) {
-    const MeklField* f = fields.find(name);
-    if (!f) return dflt;
-    if (!f->value().isArray())
-        detail::getKindMismatch(access, name, detail::FieldKind::Array, "function getArrayField");
-    return f->value().asArray();
+    return getOfKind(access, fields, name, dflt, detail::FieldKind::Array, "function getArrayField",
+                     &MeklValue::isArray, &MeklValue::asArray);
 }
 
 MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                           const MeklFields& dflt) {
-    const MeklField* f = fields.find(name);
-    if (!f) return dflt;
-    if (!f->value().isRecord())
-        detail::getKindMismatch(access, name, detail::FieldKind::Record, "function getRecordField");
-    return f->value().asRecord();
+    return getOfKind(access, fields, name, dflt, detail::FieldKind::Record, "function getRecordField",
+                     &MeklValue::isRecord, &MeklValue::asRecord);
 }
 
 MeklRealArray getColorField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                             const MeklRealArray& dflt) {
-    const MeklField* f = fields.find(name);
-    if (!f) return dflt;
-    if (!f->value().isColor())
-        detail::getKindMismatch(access, name, detail::FieldKind::Color, "function getColorField");
-    return f->value().asColor();
+    return getOfKind(access, fields, name, dflt, detail::FieldKind::Color, "function getColorField",
+                     &MeklValue::isColor, &MeklValue::asColor);
 }
 
 bool getBooleanField(const FieldAccess& access, const MeklFields& fields, FieldKey name, bool dflt) {
-    const MeklField* f = fields.find(name);
-    if (!f) return dflt;
-    if (!f->value().isBool())
-        detail::getKindMismatch(access, name, detail::FieldKind::Bool, "function getBooleanField");
-    return f->value().asBool();
+    return getOfKind(access, fields, name, dflt, detail::FieldKind::Bool, "function getBooleanField",
+                     &MeklValue::isBool, &MeklValue::asBool);
 }
 
-// ---------------------------------------------------------------------------
-// ForceGet family.
-
 MeklString forceGetStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    const MeklField* f = fields.find(name);
-    if (!f) detail::forceGetMissing(access, name);
-    if (!f->value().isString())
-        detail::getKindMismatch(access, name, detail::FieldKind::String, "function forceGetStringField");
-    return f->value().asString();
+    return forceGetOfKind<MeklString>(access, fields, name, detail::FieldKind::String,
+                                      "function forceGetStringField", &MeklValue::isString,
+                                      &MeklValue::asString);
 }
 
 MeklList forceGetListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    const MeklField* f = fields.find(name);
-    if (!f) detail::forceGetMissing(access, name);
-    if (!f->value().isList())
-        detail::getKindMismatch(access, name, detail::FieldKind::List, "function forceGetListField");
-    return f->value().asList();
+    return forceGetOfKind<MeklList>(access, fields, name, detail::FieldKind::List, "function forceGetListField",
+                                    &MeklValue::isList, &MeklValue::asList);
 }
 
 MeklArray forceGetArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    const MeklField* f = fields.find(name);
-    if (!f) detail::forceGetMissing(access, name);
-    if (!f->value().isArray())
-        detail::getKindMismatch(access, name, detail::FieldKind::Array, "function forceGetArrayField");
-    return f->value().asArray();
+    return forceGetOfKind<MeklArray>(access, fields, name, detail::FieldKind::Array,
+                                     "function forceGetArrayField", &MeklValue::isArray, &MeklValue::asArray);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,10 @@
 
 namespace mekalo {
 
-void throwReadAtOutOfRange() { throw EGeneric::of("IndexOutOfRange", "readAt"); }
+// One value, built once, for every failing read.
+void throwReadAtOutOfRange() {
+    static const EGeneric readAt = EGeneric::of("IndexOutOfRange", "readAt");
+    throw readAt;
+}
 
 }  // namespace mekalo

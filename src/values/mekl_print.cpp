@@ -116,6 +116,11 @@ void realArrays(std::string& out, const char* form, const MeklRealArrays& a) {
     inlineItems(out, form, a.data(), a.size(), [&](const MeklRealArray& x) { realArray(out, "REALARRAY", x); });
 }
 
+// The referenced values one per line, like a LIST, after the form's name.
+void refItems(std::string& out, const char* open, const MeklRefArray& a, int level) {
+    lines(out, open, a.data(), a.size(), level);
+}
+
 void primitive(std::string& out, const MeklPrimitive& p, int level) {
     switch (p.form()) {
         case PrimForm::INT: out.append(intToString(p.asInt())); return;
@@ -148,21 +153,9 @@ void primitive(std::string& out, const MeklPrimitive& p, int level) {
         }
         case PrimForm::REALARRAYLIST: realArrays(out, "REALARRAYLIST", p.asRealArrayList()); return;
         case PrimForm::REALARRAYARRAY: realArrays(out, "REALARRAYARRAY", p.asRealArrayArray()); return;
-        case PrimForm::REFARRAY: {
-            const MeklRefArray a = p.asRefArray();
-            lines(out, "REFARRAY [", a.data(), a.size(), level);
-            return;
-        }
-        case PrimForm::SHAREDARRAY: {
-            const MeklRefArray a = p.asSharedArray();
-            lines(out, "SHAREDARRAY [", a.data(), a.size(), level);
-            return;
-        }
-        case PrimForm::REFLIST: {
-            const MeklRefArray a = p.asRefList();
-            lines(out, "REFLIST [", a.data(), a.size(), level);
-            return;
-        }
+        case PrimForm::REFARRAY: refItems(out, "REFARRAY [", p.asRefArray(), level); return;
+        case PrimForm::SHAREDARRAY: refItems(out, "SHAREDARRAY [", p.asSharedArray(), level); return;
+        case PrimForm::REFLIST: refItems(out, "REFLIST [", p.asRefList(), level); return;
     }
 }
 

@@ -182,6 +182,13 @@ void requireForm(const detail::Cell& c, PrimForm f) {
     if (!isForm(c, f)) throw Match();
 }
 
+// The block payload of form f, shared; Match for any other form.
+template <class Handle>
+Handle shareForm(const detail::Cell& c, PrimForm f) {
+    requireForm(c, f);
+    return shareBlock<Handle>(c);
+}
+
 }  // namespace
 
 MeklPrimitive MeklPrimitive::INT(std::int32_t n) {
@@ -250,10 +257,7 @@ double MeklPrimitive::asReal() const {
     requireForm(c_, PrimForm::REAL);
     return c_.u.r;
 }
-MeklString MeklPrimitive::asString() const {
-    requireForm(c_, PrimForm::STRING);
-    return shareBlock<MeklString>(c_);
-}
+MeklString MeklPrimitive::asString() const { return shareForm<MeklString>(c_, PrimForm::STRING); }
 bool MeklPrimitive::asBool() const {
     requireForm(c_, PrimForm::BOOL);
     return c_.u.b;
@@ -266,75 +270,41 @@ std::int32_t MeklPrimitive::emptyArrayLength() const {
     requireForm(c_, PrimForm::EMPTYARRAY);
     return c_.u.i;
 }
-MeklRealArray MeklPrimitive::asRealArray() const {
-    requireForm(c_, PrimForm::REALARRAY);
-    return shareBlock<MeklRealArray>(c_);
-}
-MeklRealArray MeklPrimitive::asColor() const {
-    requireForm(c_, PrimForm::COLOR);
-    return shareBlock<MeklRealArray>(c_);
-}
-MeklRefArray MeklPrimitive::asRefArray() const {
-    requireForm(c_, PrimForm::REFARRAY);
-    return shareBlock<MeklRefArray>(c_);
-}
-MeklRefArray MeklPrimitive::asSharedArray() const {
-    requireForm(c_, PrimForm::SHAREDARRAY);
-    return shareBlock<MeklRefArray>(c_);
-}
-MeklRefArray MeklPrimitive::asRefList() const {
-    requireForm(c_, PrimForm::REFLIST);
-    return shareBlock<MeklRefArray>(c_);
-}
-MeklByteArray MeklPrimitive::asByteArray() const {
-    requireForm(c_, PrimForm::BYTEARRAY);
-    return shareBlock<MeklByteArray>(c_);
-}
-MeklIntArray MeklPrimitive::asIntArray() const {
-    requireForm(c_, PrimForm::INTARRAY);
-    return shareBlock<MeklIntArray>(c_);
-}
+MeklRealArray MeklPrimitive::asRealArray() const { return shareForm<MeklRealArray>(c_, PrimForm::REALARRAY); }
+MeklRealArray MeklPrimitive::asColor() const { return shareForm<MeklRealArray>(c_, PrimForm::COLOR); }
+MeklRefArray MeklPrimitive::asRefArray() const { return shareForm<MeklRefArray>(c_, PrimForm::REFARRAY); }
+MeklRefArray MeklPrimitive::asSharedArray() const { return shareForm<MeklRefArray>(c_, PrimForm::SHAREDARRAY); }
+MeklRefArray MeklPrimitive::asRefList() const { return shareForm<MeklRefArray>(c_, PrimForm::REFLIST); }
+MeklByteArray MeklPrimitive::asByteArray() const { return shareForm<MeklByteArray>(c_, PrimForm::BYTEARRAY); }
+MeklIntArray MeklPrimitive::asIntArray() const { return shareForm<MeklIntArray>(c_, PrimForm::INTARRAY); }
 Point3 MeklPrimitive::asPoint() const {
     requireForm(c_, PrimForm::POINT);
     return c_.u.node ? reinterpret_cast<const detail::PointNode*>(c_.u.node)->p : Point3{};
 }
-MeklPointList MeklPrimitive::asPointList() const {
-    requireForm(c_, PrimForm::POINTLIST);
-    return shareBlock<MeklPointList>(c_);
-}
-MeklRealArrays MeklPrimitive::asRealArrayList() const {
-    requireForm(c_, PrimForm::REALARRAYLIST);
-    return shareBlock<MeklRealArrays>(c_);
-}
-MeklRealArrays MeklPrimitive::asRealArrayArray() const {
-    requireForm(c_, PrimForm::REALARRAYARRAY);
-    return shareBlock<MeklRealArrays>(c_);
-}
+MeklPointList MeklPrimitive::asPointList() const { return shareForm<MeklPointList>(c_, PrimForm::POINTLIST); }
+MeklRealArrays MeklPrimitive::asRealArrayList() const { return shareForm<MeklRealArrays>(c_, PrimForm::REALARRAYLIST); }
+MeklRealArrays MeklPrimitive::asRealArrayArray() const { return shareForm<MeklRealArrays>(c_, PrimForm::REALARRAYARRAY); }
 
 // ---------------------------------------------------------------------------
 // Values.
 
 // The payload's block is taken over with the reference its handle held.
-MeklValue MeklValue::RECORD(MeklFields fields) {
-    MeklValue v;
-    v.c_.tag = 1;
-    v.c_.u.node = fields.a_.release();
-    return v;
+namespace {
+
+MeklValue blockValue(MeklKind kind, detail::BlockHeader* block) {
+    detail::Cell c;
+    c.tag = static_cast<std::uint8_t>(kind);
+    c.u.node = block;
+    return MeklValue::fromCell(std::move(c));
 }
+
+}  // namespace
+
+MeklValue MeklValue::RECORD(MeklFields fields) { return blockValue(MeklKind::RECORD, fields.a_.release()); }
 MeklValue MeklValue::RECORD(std::initializer_list<MeklField> fields) { return RECORD(MeklFields(fields)); }
-MeklValue MeklValue::LIST(MeklSeq items) {
-    MeklValue v;
-    v.c_.tag = 2;
-    v.c_.u.node = items.a_.release();
-    return v;
-}
+MeklValue MeklValue::LIST(MeklSeq items) { return blockValue(MeklKind::LIST, items.a_.release()); }
 MeklValue MeklValue::LIST(std::initializer_list<MeklValue> items) { return LIST(MeklSeq(items)); }
-MeklValue MeklValue::ARRAY(MeklSeq items) {
-    MeklValue v;
-    v.c_.tag = 3;
-    v.c_.u.node = items.a_.release();
-    return v;
-}
+MeklValue MeklValue::ARRAY(MeklSeq items) { return blockValue(MeklKind::ARRAY, items.a_.release()); }
 MeklValue MeklValue::ARRAY(std::initializer_list<MeklValue> items) { return ARRAY(MeklSeq(items)); }
 MeklValue MeklValue::SUMVALUE(std::string_view name, MeklValue arg) {
     return SUMVALUE(MeklString(name), std::move(arg));
@@ -344,29 +314,20 @@ MeklValue MeklValue::SUMVALUE(MeklString name, MeklValue arg) {
     detail::retainBlock(name.block());
     n->name = name.block();
     new (n->arg) MeklValue(std::move(arg));
-    detail::Cell c;
-    c.tag = 4;
-    c.u.node = &n->h;
-    return fromCell(std::move(c));
+    return blockValue(MeklKind::SUMVALUE, &n->h);
 }
 
 MeklPrimitive MeklValue::primitive() const {
     if (!isPrimitive()) throw Match();
     return MeklPrimitive::fromCell(c_);
 }
-MeklString MeklValue::asString() const {
-    requireForm(c_, PrimForm::STRING);
-    return shareBlock<MeklString>(c_);
-}
+MeklString MeklValue::asString() const { return shareForm<MeklString>(c_, PrimForm::STRING); }
 bool MeklValue::asBool() const {
     requireForm(c_, PrimForm::BOOL);
     return c_.u.b;
 }
 Point3 MeklValue::asPoint() const { return primitive().asPoint(); }
-MeklRealArray MeklValue::asColor() const {
-    requireForm(c_, PrimForm::COLOR);
-    return shareBlock<MeklRealArray>(c_);
-}
+MeklRealArray MeklValue::asColor() const { return shareForm<MeklRealArray>(c_, PrimForm::COLOR); }
 MeklFields MeklValue::asRecord() const {
     if (!isRecord()) throw Match();
     return shareBlock<MeklFields>(c_);
@@ -423,8 +384,17 @@ void appendToBlock(detail::BlockHeader*& b, std::size_t& capacity, T&& value) {
 
 }  // namespace
 
-void MeklFieldsBuilder::grow(MeklField field) { appendToBlock(b_, capacity_, std::move(field)); }
-void MeklSeqBuilder::grow(MeklValue value) { appendToBlock(b_, capacity_, std::move(value)); }
+namespace detail {
+
+template <class T>
+void BlockBuilder<T>::grow(T value) {
+    appendToBlock(b_, capacity_, std::move(value));
+}
+
+template class BlockBuilder<MeklField>;
+template class BlockBuilder<MeklValue>;
+
+}  // namespace detail
 
 // ---------------------------------------------------------------------------
 // Copying.

@@ -640,82 +640,70 @@ private:
 using MeklList = MeklSeq;   // the payload of a LIST
 using MeklArray = MeklSeq;  // the payload of an ARRAY
 
-// Builds a field array or a value sequence in place, in one allocation, when
-// the count is known (reserve) or grows as needed.
-//   MeklFieldsBuilder b(3); b.add(kX, ...); b.add(kY, ...); MeklFields f = b.finish();
-class MeklFieldsBuilder {
+namespace detail {
+
+// A block of T filled in place: one allocation when the count is known
+// (expected), growing as needed otherwise. The base of the two builders below.
+template <class T>
+class BlockBuilder {
 public:
-    explicit MeklFieldsBuilder(std::size_t expected = 0) {
+    BlockBuilder(const BlockBuilder&) = delete;
+    BlockBuilder& operator=(const BlockBuilder&) = delete;
+
+    std::size_t size() const { return b_ ? b_->size : 0; }
+
+protected:
+    explicit BlockBuilder(std::size_t expected) {
         if (expected > 0) {
-            b_ = detail::allocateBlock(expected, sizeof(MeklField));
+            b_ = allocateBlock(expected, sizeof(T));
             capacity_ = expected;
         }
     }
-    ~MeklFieldsBuilder() { detail::releaseBlock<MeklField>(b_); }
-    MeklFieldsBuilder(const MeklFieldsBuilder&) = delete;
-    MeklFieldsBuilder& operator=(const MeklFieldsBuilder&) = delete;
+    ~BlockBuilder() { releaseBlock<T>(b_); }
 
-    void add(FieldName name, MeklValue&& value) {
+    template <class... Args>
+    void emplace(Args&&... args) {
         if (b_ && b_->size < capacity_) [[likely]] {
-            new (detail::blockData<MeklField>(b_) + b_->size) MeklField(name, std::move(value));
+            new (blockData<T>(b_) + b_->size) T(std::forward<Args>(args)...);
             ++b_->size;
         } else {
-            grow(MeklField(name, std::move(value)));
+            grow(T(std::forward<Args>(args)...));
         }
     }
-    void add(FieldName name, const MeklValue& value) { add(MeklField(name, value)); }
-    void add(MeklField field) {
-        if (b_ && b_->size < capacity_) [[likely]] {
-            new (detail::blockData<MeklField>(b_) + b_->size) MeklField(std::move(field));
-            ++b_->size;
-        } else {
-            grow(std::move(field));
-        }
-    }
-    std::size_t size() const { return b_ ? b_->size : 0; }
-    MeklFields finish() {  // the builder is empty afterwards
+    // The finished block (null when empty); the builder is empty afterwards.
+    BlockHeader* take() {
         capacity_ = 0;
-        return MeklFields::adopt(detail::finishedBlock(std::exchange(b_, nullptr)));
+        return finishedBlock(std::exchange(b_, nullptr));
     }
 
 private:
-    void grow(MeklField field);  // add, where the block is full or missing
+    void grow(T value);  // add, where the block is full or missing
 
-    detail::BlockHeader* b_ = nullptr;
+    BlockHeader* b_ = nullptr;
     std::size_t capacity_ = 0;
 };
 
-class MeklSeqBuilder {
+}  // namespace detail
+
+// Builds a field array or a value sequence in place, in one allocation, when
+// the count is known (reserve) or grows as needed.
+//   MeklFieldsBuilder b(3); b.add(kX, ...); b.add(kY, ...); MeklFields f = b.finish();
+class MeklFieldsBuilder : public detail::BlockBuilder<MeklField> {
 public:
-    explicit MeklSeqBuilder(std::size_t expected = 0) {
-        if (expected > 0) {
-            b_ = detail::allocateBlock(expected, sizeof(MeklValue));
-            capacity_ = expected;
-        }
-    }
-    ~MeklSeqBuilder() { detail::releaseBlock<MeklValue>(b_); }
-    MeklSeqBuilder(const MeklSeqBuilder&) = delete;
-    MeklSeqBuilder& operator=(const MeklSeqBuilder&) = delete;
+    explicit MeklFieldsBuilder(std::size_t expected = 0) : BlockBuilder(expected) {}
 
-    void add(MeklValue value) {
-        if (b_ && b_->size < capacity_) [[likely]] {
-            new (detail::blockData<MeklValue>(b_) + b_->size) MeklValue(std::move(value));
-            ++b_->size;
-        } else {
-            grow(std::move(value));
-        }
-    }
-    std::size_t size() const { return b_ ? b_->size : 0; }
-    MeklSeq finish() {  // the builder is empty afterwards
-        capacity_ = 0;
-        return MeklSeq::adopt(detail::finishedBlock(std::exchange(b_, nullptr)));
-    }
+    void add(FieldName name, MeklValue&& value) { emplace(name, std::move(value)); }
+    void add(FieldName name, const MeklValue& value) { emplace(name, value); }
+    void add(MeklField field) { emplace(std::move(field)); }
+    MeklFields finish() { return MeklFields::adopt(take()); }  // the builder is empty afterwards
+};
 
-private:
-    void grow(MeklValue value);  // add, where the block is full or missing
+class MeklSeqBuilder : public detail::BlockBuilder<MeklValue> {
+public:
+    explicit MeklSeqBuilder(std::size_t expected = 0) : BlockBuilder(expected) {}
 
-    detail::BlockHeader* b_ = nullptr;
-    std::size_t capacity_ = 0;
+    void add(MeklValue value) { emplace(std::move(value)); }
+    MeklSeq finish() { return MeklSeq::adopt(take()); }  // the builder is empty afterwards
 };
 
 // ---------------------------------------------------------------------------
