@@ -74,13 +74,9 @@ TEST(CauseChain, ReportWithCause) {
          Kind::RaiseError, {}, {}, "Error(1," + c + kOtherHeader + general("SyntaxError") + ")"},
     };
     for (const auto& k : cases) {
-        RecordingOutput out;
-        FakeDialogs dialogs;
-        TargetCell cell(makeTarget(k.kind, out, dialogs));
-        SCOPED_TRACE(k.what);
-        EXPECT_EQ(raisedBy([&] { reportWithCause(cell, k.base, c, *k.cause); }), k.raised);
-        EXPECT_EQ(out.events, k.events);
-        EXPECT_EQ(dialogs.shown, k.dialogs);
+        EXPECT_EQ(deliver(k.kind, [&](TargetCell& cell) { reportWithCause(cell, k.base, c, *k.cause); }),
+                  (Delivered{k.raised, k.events, k.dialogs}))
+            << k.what;
     }
 }
 
@@ -124,18 +120,14 @@ TEST(CauseChain, NestedSitesUnderEachTargetKind) {
          "plain Error"},
     };
     for (const auto& k : cases) {
-        RecordingOutput out;
-        FakeDialogs dialogs;
-        TargetCell cell(makeTarget(k.kind, out, dialogs));
-        SCOPED_TRACE(kindName(k.kind));
-        EXPECT_EQ(raisedBy([&] {
-                      withCause(cell, 1.0, outer, [&] {
-                          withCause(cell, 1.0, inner, [] { throw Subscript(); });
-                      });
-                  }),
-                  k.raised);
-        EXPECT_EQ(out.events, k.events);
-        EXPECT_EQ(dialogs.shown, k.dialogs);
+        EXPECT_EQ(deliver(k.kind,
+                          [&](TargetCell& cell) {
+                              withCause(cell, 1.0, outer, [&] {
+                                  withCause(cell, 1.0, inner, [] { throw Subscript(); });
+                              });
+                          }),
+                  (Delivered{k.raised, k.events, k.dialogs}))
+            << kindName(k.kind);
     }
 }
 
@@ -184,13 +176,9 @@ TEST(CauseChain, FailureWithCauseRaisesTheWholeReport) {
         {Kind::LineRaiseError, {text + "\n", "<flush>"}, {}, "plain Error"},
     };
     for (const auto& k : cases) {
-        RecordingOutput out;
-        FakeDialogs dialogs;
-        TargetCell cell(makeTarget(k.kind, out, dialogs));
-        SCOPED_TRACE(kindName(k.kind));
-        EXPECT_EQ(raisedBy([&] { reportFailureWithCause(cell, 1.0, c, Io()); }), k.raised);
-        EXPECT_EQ(out.events, k.events);
-        EXPECT_EQ(dialogs.shown, k.dialogs);
+        EXPECT_EQ(deliver(k.kind, [&](TargetCell& cell) { reportFailureWithCause(cell, 1.0, c, Io()); }),
+                  (Delivered{k.raised, k.events, k.dialogs}))
+            << kindName(k.kind);
     }
     // With an error cause the raised severity is the larger one.
     FakeDialogs dialogs;

@@ -3,6 +3,7 @@
 // report raised, so that report tests read as tables.
 
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,33 @@ inline std::string raisedBy(const std::function<void()>& f) {
         return describe(e);
     }
     return "none";
+}
+
+// Everything one report did: what it raised, the writes and flushes of its
+// stream, the dialogs it opened.
+struct Delivered {
+    std::string raised;
+    std::vector<std::string> events;
+    std::vector<std::string> dialogs;
+    friend bool operator==(const Delivered&, const Delivered&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Delivered& d) {
+    os << "raised " << d.raised << "; events";
+    for (const auto& e : d.events) os << " [" << e << "]";
+    os << "; dialogs";
+    for (const auto& m : d.dialogs) os << " [" << m << "]";
+    return os;
+}
+
+// Runs report with a fresh cell of the given kind over a recording stream and
+// dialog route.
+inline Delivered deliver(Kind kind, const std::function<void(TargetCell&)>& report) {
+    RecordingOutput out;
+    FakeDialogs dialogs;
+    TargetCell cell(makeTarget(kind, out, dialogs));
+    std::string raised = raisedBy([&] { report(cell); });
+    return {std::move(raised), std::move(out.events), std::move(dialogs.shown)};
 }
 
 }  // namespace mekalo::test

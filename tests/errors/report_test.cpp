@@ -51,13 +51,8 @@ TEST(Reporter, EveryTargetUnderEveryEntryPoint) {
         };
         int entry = 0;
         for (const auto& [expected, run] : entries) {
-            RecordingOutput out;
-            FakeDialogs dialogs;
-            TargetCell cell(makeTarget(c.kind, out, dialogs));
-            SCOPED_TRACE(std::string(kindName(c.kind)) + " entry " + std::to_string(entry++));
-            EXPECT_EQ(raisedBy([&] { run(cell); }), expected);
-            EXPECT_EQ(out.events, c.events);
-            EXPECT_EQ(dialogs.shown, c.dialogs);
+            EXPECT_EQ(deliver(c.kind, run), (Delivered{expected, c.events, c.dialogs}))
+                << kindName(c.kind) << " entry " << entry++;
         }
     }
 }
@@ -73,14 +68,8 @@ TEST(Reporter, EmptyMessages) {
         {Kind::ToStream, {"", "<flush>"}},  // nothing written, still flushed
     };
     for (const auto& c : cases) {
-        RecordingOutput out;
-        FakeDialogs dialogs;
-        TargetCell cell(makeTarget(c.kind, out, dialogs));
-        try {
-            reportMessage(0.25, cell, "");
-        } catch (const Exn&) {
-        }
-        EXPECT_EQ(out.events, c.events) << kindName(c.kind);
+        EXPECT_EQ(deliver(c.kind, [](TargetCell& cell) { reportMessage(0.25, cell, ""); }).events, c.events)
+            << kindName(c.kind);
     }
 }
 
