@@ -14,7 +14,7 @@ namespace {
 
 using Indices = std::vector<VertexIndex>;
 
-std::vector<Point3> flat(std::initializer_list<Point2> pts) {
+std::vector<Point3> flat(const std::vector<Point2>& pts) {
     std::vector<Point3> out;
     for (Point2 p : pts) out.push_back({p.x, p.y, 0.0});
     return out;
@@ -42,6 +42,11 @@ struct Targets {
 };
 
 std::vector<Point2> planar(std::initializer_list<Point2> pts) { return std::vector<Point2>(pts); }
+std::vector<Point3> flat(std::initializer_list<Point2> pts) { return flat(planar(pts)); }
+
+// The shapes that both the classification and the splitting meet.
+const std::vector<Point2> kPentagon = planar({{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}});
+const std::vector<Point2> kReflexFirstQuad = planar({{1, 2}, {0, 0}, {4, 2}, {0, 4}});
 
 }  // namespace
 
@@ -80,10 +85,10 @@ TEST(ConvexSplit, ConvexityExaminesEveryTurn) {
         {"all on one line", planar({{0, 0}, {1, 1}, {3, 3}, {2, 2}}), Convexity::Degenerate},
         {"two points", planar({{0, 0}, {1, 0}}), Convexity::Degenerate},
         {"empty", {}, Convexity::Degenerate},
-        {"reflex corner in the middle", planar({{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}), Convexity::Concave},
+        {"reflex corner in the middle", kPentagon, Convexity::Concave},
         // The reflex corner is the first vertex, then the last: only the turns
         // that wrap around see it.
-        {"reflex corner first", planar({{1, 2}, {0, 0}, {4, 2}, {0, 4}}), Convexity::Concave},
+        {"reflex corner first", kReflexFirstQuad, Convexity::Concave},
         {"reflex corner last", planar({{0, 0}, {4, 2}, {0, 4}, {1, 2}}), Convexity::Concave},
         {"bow tie", planar({{0, 0}, {2, 2}, {2, 0}, {0, 2}}), Convexity::Concave},
     };
@@ -191,10 +196,10 @@ TEST(ConvexSplit, FixConvexWorkedExamples) {
         // (0, 1) is an edge, p0-p2 crosses p3-p4, so the first cut is 0-3:
         // [0 3 4] and [0 1 2 3]. The latter is concave at 3 (the turn 2-3-0
         // wraps around) and is cut again along 1-3.
-        {"pentagon", flat({{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}}), {{0, 3, 4}, {0, 1, 3}, {1, 2, 3}}},
+        {"pentagon", flat(kPentagon), {{0, 3, 4}, {0, 1, 3}, {1, 2, 3}}},
         // First cut 0-2 gives [0 2 3 4 5] (still concave: cut again 0-3) and [0 1 2].
         {"L hexagon", flat({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), {{0, 3, 4, 5}, {0, 2, 3}, {0, 1, 2}}},
-        {"quad with reflex first corner", flat({{1, 2}, {0, 0}, {4, 2}, {0, 4}}), {{0, 2, 3}, {0, 1, 2}}},
+        {"quad with reflex first corner", flat(kReflexFirstQuad), {{0, 2, 3}, {0, 1, 2}}},
     };
     for (const Case& c : cases) {
         Targets t;
