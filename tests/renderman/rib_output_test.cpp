@@ -231,6 +231,22 @@ TEST(RibOutput, AFailedExportClosesItsFileAndFreesItsSlot) {
 
     // The next export takes the same slot and works normally.
     EXPECT_EQ(e.write((dir / "next.rib").string(), [](RibRoutes& r) { outF(r, ribInt(countF(r))); }), "0");
+
+    // More failed exports than there are slots, ending in every way the body
+    // can end: none keeps a slot or a stream, so the next export still
+    // writes its file.
+    for (int i = 0; i <= RibRoutes::kSlots; ++i) {
+        EXPECT_ANY_THROW(e.write(name, [i](RibRoutes& r) {
+            outF(r, "x");
+            if (i % 3 == 0) throw Error(1.0, "Internal error: boom\n");
+            if (i % 3 == 1) throw Bug(1.0, "FOUND BUG: boom");
+            throw Subscript();
+        }));
+    }
+    EXPECT_EQ(e.routes.currentSlot(), -1);
+    EXPECT_FALSE(e.routes.slotTaken(0));
+    EXPECT_EQ(openOutStreamCount(), streamsBefore);
+    EXPECT_EQ(e.write((dir / "last.rib").string(), [](RibRoutes& r) { outF(r, ribInt(countF(r))); }), "0");
 }
 
 TEST(RibOutput, AFileThatCannotBeOpenedUsesNoSlot) {
