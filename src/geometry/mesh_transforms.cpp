@@ -28,6 +28,14 @@ const Names& names() {
     return n;
 }
 
+// The list with f applied to every element, in order.
+template <class F>
+MeklList mapList(const MeklList& list, F& f) {
+    MeklSeqBuilder out(list.size());
+    for (const MeklValue& v : list) out.add(f(v));
+    return out.finish();
+}
+
 // The point record with x, y and z replaced, in one walk. Each name must occur
 // exactly once; the first that does not (in the order x, y, z) fails as its
 // update would, and the field names it lists are the same.
@@ -78,11 +86,7 @@ MeklValue transformMeshObject(const MeklValue& scene, TargetCell& failureTarget,
             return MeklValue::RECORD(writePoint(point, Matrix4x4::Trans::transformPoint(*matrix, p), access.bugTarget));
         }));
     };
-    auto moveVertices = [&](const MeklList& vertices) {
-        MeklSeqBuilder out(vertices.size());
-        for (const MeklValue& v : vertices) out.add(moveVertex(v));
-        return out.finish();
-    };
+    auto moveVertices = [&](const MeklList& vertices) { return mapList(vertices, moveVertex); };
     MeklFields fields = detail::updateWalk(scene.asRecord(), n.mesh, access.bugTarget, [&](const MeklValue& old) {
         MeklFields mesh = matchRECORD(recordUpdate, old);
         return MeklValue::RECORD(updateListField(mesh, n.vertices, moveVertices, access.bugTarget));
@@ -104,20 +108,12 @@ MeklValue transformMeshTextures(const MeklValue& scene, TargetCell& target, cons
         if (!t.isRecord()) reportFailure(kSeverityError, target, kTextureNotRecord);
         return MeklValue::RECORD(updateListField(t.asRecord(), n.transforms, prependStep, target));
     };
-    auto textures = [&](const MeklList& list) {
-        MeklSeqBuilder out(list.size());
-        for (const MeklValue& t : list) out.add(texture(t));
-        return out.finish();
-    };
+    auto textures = [&](const MeklList& list) { return mapList(list, texture); };
     auto surface = [&](const MeklValue& s) {
         if (!s.isRecord()) reportFailure(kSeverityError, target, kSurfaceNotRecord);
         return MeklValue::RECORD(updateListField(s.asRecord(), n.textures, textures, target));
     };
-    auto surfaces = [&](const MeklList& list) {
-        MeklSeqBuilder out(list.size());
-        for (const MeklValue& s : list) out.add(surface(s));
-        return out.finish();
-    };
+    auto surfaces = [&](const MeklList& list) { return mapList(list, surface); };
     return MeklValue::RECORD(updateListField(scene.asRecord(), n.surfaces, surfaces, target));
 }
 
