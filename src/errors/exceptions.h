@@ -80,21 +80,19 @@ public:
 // SyntaxError exists in two forms with the same name and fields: the reader
 // form (binary readers) and the text form (parser combinators, text
 // conversions). Handlers tell them apart by their type, never by the name.
-class SyntaxError final : public ExnOf<SyntaxError> {
+template <class Form>
+class SyntaxErrorOf final : public ExnOf<SyntaxErrorOf<Form>> {
 public:
-    SyntaxError(std::string m, std::int64_t pos) : message(std::move(m)), position(pos) {}
+    SyntaxErrorOf(std::string m, std::int64_t pos) : message(std::move(m)), position(pos) {}
     const char* name() const noexcept override { return "SyntaxError"; }
     std::string message;
-    std::int64_t position;
+    std::int64_t position;  // the reader's position at which the failure was found
 };
 
-class TextSyntaxError final : public ExnOf<TextSyntaxError> {
-public:
-    TextSyntaxError(std::string m, std::int64_t pos) : message(std::move(m)), position(pos) {}
-    const char* name() const noexcept override { return "SyntaxError"; }
-    std::string message;
-    std::int64_t position;
-};
+struct ReaderSyntaxForm {};
+struct TextSyntaxForm {};
+using SyntaxError = SyntaxErrorOf<ReaderSyntaxForm>;
+using TextSyntaxError = SyntaxErrorOf<TextSyntaxForm>;
 
 class ValidityError final : public ExnOf<ValidityError> {
 public:
