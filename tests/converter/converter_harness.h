@@ -19,16 +19,11 @@
 #include "renderman/rib_output.h"
 #include "renderman/rib_tokens.h"
 #include "renderman/sl_types.h"
+#include "support/recording_dialogs.h"
 #include "values/field_access.h"
 #include "values/mekl_value.h"
 
 namespace mekalo::test {
-
-class RecordingDialogs final : public DialogRoute {
-public:
-    void reportInDialog(const std::string& message) override { shown.push_back(message); }
-    std::vector<std::string> shown;
-};
 
 struct ConverterHarness {
     ConverterHarness() {

@@ -181,7 +181,7 @@ TEST(CauseChain, FailureWithCauseRaisesTheWholeReport) {
             << kindName(k.kind);
     }
     // With an error cause the raised severity is the larger one.
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
     TargetCell dialogCell(target::ToDialog{&dialogs});
     EXPECT_EQ(raisedBy([&] { reportFailureWithCause(dialogCell, 0.5, "c", Error(0.9, "x")); }),
               "Error(0.9,c" + kErrorHeader + "x)");

@@ -124,11 +124,11 @@ TEST(ProgramFrame, ExceptionDialogShowsTheCarriedMessageOrTheExceptionText) {
          "Generic exception of type UIAttributes raised: m\n"},
     };
     for (const auto& [e, text] : cases) {
-        FakeDialogs dialogs;
+        RecordingDialogs dialogs;
         reportExceptionInDialog(dialogs, *e);
         EXPECT_EQ(dialogs.shown, std::vector<std::string>{text}) << exnName(*e);
     }
-    FakeDialogs failing;
+    RecordingDialogs failing;
     failing.onDialog = [](const std::string&) {
         throw EGeneric::of("Ressource", "Cannot find toplevel-control class QorNoBackgroundWindow");
     };

@@ -1,6 +1,6 @@
 #pragma once
-// A recording stream and dialog route, and a one-line description of what a
-// report raised, so that report tests read as tables.
+// A recording stream, the dialog route that records, and a one-line
+// description of what a report raised, so that report tests read as tables.
 
 #include <functional>
 #include <ostream>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "errors/report.h"
+#include "support/recording_dialogs.h"
 
 namespace mekalo::test {
 
@@ -18,17 +19,6 @@ public:
     void write(std::string_view text) override { events.emplace_back(text); }
     void flush() override { events.emplace_back("<flush>"); }
     std::vector<std::string> events;
-};
-
-// Records the message of every dialog it is asked to open.
-class FakeDialogs final : public DialogRoute {
-public:
-    void reportInDialog(const std::string& message) override {
-        if (onDialog) onDialog(message);
-        shown.push_back(message);
-    }
-    std::vector<std::string> shown;
-    std::function<void(const std::string&)> onDialog;  // runs before the dialog is recorded
 };
 
 enum class Kind { RaiseError, RaiseBug, ToStream, LineRaiseError, LineRaiseBug, Line, Dialog, DialogAlt };
@@ -103,7 +93,7 @@ inline std::ostream& operator<<(std::ostream& os, const Delivered& d) {
 // dialog route.
 inline Delivered deliver(Kind kind, const std::function<void(TargetCell&)>& report) {
     RecordingOutput out;
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
     TargetCell cell(makeTarget(kind, out, dialogs));
     std::string raised = raisedBy([&] { report(cell); });
     return {std::move(raised), std::move(out.events), std::move(dialogs.shown)};

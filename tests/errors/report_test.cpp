@@ -85,7 +85,7 @@ TEST(Reporter, ConsecutiveTextReportsShareALine) {
 
 TEST(Reporter, CellsSwitchOnceForTheGui) {
     StringOutput out;
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
     ReportCells cells(out);
 
     // Before the GUI: reports go to standard output; the error cell raises plain Error.
@@ -109,7 +109,7 @@ TEST(Reporter, CellsSwitchOnceForTheGui) {
 
 TEST(Reporter, AReportKeepsTheTargetItReadAtItsStart) {
     StringOutput out;
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
     TargetCell cell(target::ToDialog{&dialogs});
     // The dialog switches the cell while the report is under way.
     dialogs.onDialog = [&](const std::string&) { setReportTarget(cell, target::RaiseError{}); };
@@ -119,7 +119,7 @@ TEST(Reporter, AReportKeepsTheTargetItReadAtItsStart) {
 }
 
 TEST(Reporter, AFailingDialogRouteSkipsTheEntryPointsRaise) {
-    FakeDialogs dialogs;
+    RecordingDialogs dialogs;
     dialogs.onDialog = [](const std::string&) {
         throw EGeneric::of("UIXMLBuild", "Cannot find control class QorOKDialog");
     };
@@ -133,7 +133,7 @@ TEST(Reporter, AClosedStreamRaisesIoAndWritesNothing) {
     auto stream = OutStream::openFile((dir / "out.txt").string());
     stream->close();
     for (Kind k : {Kind::ToStream, Kind::Line, Kind::LineRaiseError, Kind::LineRaiseBug}) {
-        FakeDialogs dialogs;
+        RecordingDialogs dialogs;
         TargetCell cell(makeTarget(k, *stream, dialogs));
         EXPECT_EQ(raisedBy([&] { reportFailure(1.0, cell, "m"); }), "Io") << kindName(k);
     }

@@ -6,6 +6,7 @@
 #include "errors/exceptions.h"
 #include "errors/report.h"
 #include "geometry/convex_split.h"
+#include "support/recording_dialogs.h"
 
 using namespace mekalo;
 using namespace mekalo::PolygonSplit;
@@ -25,13 +26,6 @@ Indices iota(int n, int first = 0) {
     std::iota(v.begin(), v.end(), first);
     return v;
 }
-
-// Records every dialog report, so a test can count them.
-class RecordingDialogs final : public DialogRoute {
-public:
-    void reportInDialog(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
 
 struct Targets {
     StringOutput out;
@@ -253,11 +247,11 @@ TEST(ConvexSplit, UnsplittablePolygonIsReportedOnceWithItsListing) {
     EXPECT_EQ(t.out.text(), warning + listing);
 
     // Under the GUI: one dialog for the warning, one for the whole listing.
-    RecordingDialogs dialogs;
+    test::RecordingDialogs dialogs;
     TargetCell dialogCell{target::ToDialog{&dialogs}};
     TargetCell bug{target::RaiseBug{}};
     EXPECT_EQ(fixConvex(iota(4), pts, SplitTargets{bug, dialogCell}), (PieceList{iota(4)}));
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{warning, listing}));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{warning, listing}));
 }
 
 // A comb: `teeth` spikes on a bar, concave at every gap. Splitting it takes

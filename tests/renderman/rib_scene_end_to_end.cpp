@@ -19,22 +19,17 @@
 #include "converter/conversion_run.h"
 #include "converter/t3d_writer.h"
 #include "renderman/rib_scene_test_support.h"
+#include "support/recording_dialogs.h"
 
 using namespace mekalo;
 using namespace mekalo::test::rib;
 
 namespace {
 
-class RecordingDialogs final : public DialogRoute {
-public:
-    void reportInDialog(const std::string& message) override { shown.push_back(message); }
-    std::vector<std::string> shown;
-};
-
 struct Conversion {
     StringOutput standardOutput, progressText;
     ReportCells cells{standardOutput};
-    RecordingDialogs messageDialogs, internalDialogs;
+    test::RecordingDialogs messageDialogs, internalDialogs;
     FieldAccess access{cells};
     ProgressRoute progress;
     RibRoutes routes{cells.lineTarget};

@@ -7,21 +7,15 @@
 #include "renderman/sl_check.h"
 #include "renderman/sl_print.h"
 #include "renderman/texture_map_functions_text.h"
+#include "support/recording_dialogs.h"
 
 using namespace mekalo;
 using enum SLType;
 
 namespace {
 
-// Collects the checker's messages in the order they are reported.
-class MessageLog final : public DialogRoute {
-public:
-    void reportInDialog(const std::string& message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
-
 struct Harness {
-    MessageLog log;
+    test::RecordingDialogs log;  // the checker's messages, in the order reported
     TargetCell target{target::ToDialog{&log}};
     SlTables tables = slBuildTables();
 };
@@ -237,13 +231,13 @@ TEST(SlCheckExpr, EveryFormWithItsTypeTextAndMessages) {
     const SLVariableTable scope = expressionScope(h.tables);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const ExprRow& row = rows[i];
-        h.log.messages.clear();
+        h.log.shown.clear();
         SLTypedExpr typed = slCheckExpr(row.expr, row.expected, scope, h.tables.slBuiltinFunctions, h.target);
         StringOutput out;
         slPrintExpr(out, typed.expr);
         EXPECT_EQ(out.text(), row.text) << "row " << i;
         EXPECT_EQ(typed.type, row.type) << "row " << i << ": " << row.text;
-        EXPECT_EQ(h.log.messages, row.messages) << "row " << i << ": " << row.text;
+        EXPECT_EQ(h.log.shown, row.messages) << "row " << i << ": " << row.text;
     }
 }
 
@@ -256,20 +250,20 @@ TEST(SlCheckExpr, MatchingOneSignatureDirectly) {
     // Silent: no match and no message of its own.
     EXPECT_FALSE(slMatchArguments("mix", floats, formals, scope, h.tables.slBuiltinFunctions, h.target,
                                   SLMatchMode::Silent));
-    EXPECT_EQ(h.log.messages, Messages{});
+    EXPECT_EQ(h.log.shown, Messages{});
 
     // Reporting: every refused argument is reported and kept.
     auto typed = slMatchArguments("mix", floats, formals, scope, h.tables.slBuiltinFunctions, h.target,
                                   SLMatchMode::Reporting);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->size(), 3u);
-    EXPECT_EQ(h.log.messages, (Messages{argumentTypeMessage("mix", "color", "float"),
+    EXPECT_EQ(h.log.shown, (Messages{argumentTypeMessage("mix", "color", "float"),
                                         argumentTypeMessage("mix", "color", "float")}));
 
-    h.log.messages.clear();
+    h.log.shown.clear();
     EXPECT_FALSE(slMatchArguments("mix", {V("col"), V("col")}, formals, scope, h.tables.slBuiltinFunctions,
                                   h.target, SLMatchMode::Silent));
-    EXPECT_EQ(h.log.messages, Messages{});
+    EXPECT_EQ(h.log.shown, Messages{});
 }
 
 // ---------------------------------------------------------------------------
@@ -397,7 +391,7 @@ TEST(SlCheckProgram, TableOfSmallPrograms) {
     for (const ProgramRow& row : rows) {
         Harness h;
         SLProgram typed = slCheckProgram(row.program, h.tables, h.target);
-        EXPECT_EQ(h.log.messages, row.messages) << row.title;
+        EXPECT_EQ(h.log.shown, row.messages) << row.title;
         EXPECT_EQ(printed(typed), row.text) << row.title;
     }
 }
@@ -433,11 +427,11 @@ TEST(SlCheckProgram, EachCheckStartsFromTheUnchangedTables) {
 
     // A second shader with the same names meets no duplicates.
     slCheckProgram(first, h.tables, h.target);
-    EXPECT_EQ(h.log.messages, Messages{});
+    EXPECT_EQ(h.log.shown, Messages{});
 
     // Nor does the name of one shader's parameter leak into the next.
     slCheckProgram({shader("t", {}, {}, {assign("Kd", F(1))})}, h.tables, h.target);
-    EXPECT_EQ(h.log.messages, Messages{assignmentMessage("float", "void")});
+    EXPECT_EQ(h.log.shown, Messages{assignmentMessage("float", "void")});
 }
 
 TEST(SlCheckProgram, ARaisingTargetEndsTheCheck) {
@@ -553,6 +547,6 @@ const std::string kWoodText = test::sl::kTextureMapFunctions +
 TEST(SlCheckProgram, GeneratedShaderPassesAndPrintsExactly) {
     Harness h;
     SLProgram typed = slCheckProgram(woodProgram(), h.tables, h.target);
-    EXPECT_EQ(h.log.messages, Messages{});
+    EXPECT_EQ(h.log.shown, Messages{});
     EXPECT_EQ(printed(typed), kWoodText);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/recording_dialogs.h"
 #include "values/mekl_print.h"
 #include "values_test_support.h"
 
@@ -270,10 +271,7 @@ TEST(FieldAccess, WholeMessagesOfTheTwoSettings) {
 // A bug target holding a dialog route shows the mismatch and the accessor
 // still fails: the chain is raised by the error target.
 TEST(FieldAccess, DialogBugTargetShowsThenTheChainRaises) {
-    struct Dialogs : DialogRoute {
-        std::vector<std::string> shown;
-        void reportInDialog(const std::string& m) override { shown.push_back(m); }
-    } dialogs;
+    test::RecordingDialogs dialogs;
     Cells t;
     t.raising();
     t.cells.bugTarget.set(target::ToDialog{&dialogs});
