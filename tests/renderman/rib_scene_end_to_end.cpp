@@ -17,47 +17,26 @@
 #include <sstream>
 
 #include "converter/conversion_run.h"
+#include "converter/converter_harness.h"
+#include "converter/default_controls.h"
 #include "converter/t3d_writer.h"
 #include "renderman/rib_scene_test_support.h"
-#include "support/recording_dialogs.h"
 
 using namespace mekalo;
 using namespace mekalo::test::rib;
 
 namespace {
 
-struct Conversion {
-    StringOutput standardOutput, progressText;
-    ReportCells cells{standardOutput};
-    test::RecordingDialogs messageDialogs, internalDialogs;
-    FieldAccess access{cells};
-    ProgressRoute progress;
-    RibRoutes routes{cells.lineTarget};
-    RibTokenSet tokens;
-    MekaloConverter::ConversionEnvironment env{cells, access, progress, standardOutput, routes, tokens,
-                                               sharedSlTables()};
-    Conversion() {
-        cells.textTarget.set(target::ToDialogAlt{&messageDialogs});
-        cells.lineTarget.set(target::ToDialog{&internalDialogs});
-        cells.errorTarget.set(target::RaiseError{});
-        cells.bugTarget.set(target::RaiseBug{});
-        progress.setRoute(&progressText);
-        registerPredefinedRibTokens(tokens);
-    }
+// The converter tests' owner objects, with the RIB tokens every renderer
+// knows registered, as the program registers them when it starts.
+struct Conversion : test::ConverterHarness {
+    Conversion() { registerPredefinedRibTokens(ribTokens); }
 };
 
 MekaloConverter::ConversionControls ribControls(const std::string& source, const std::string& destination,
                                                 const std::string& platform) {
-    MekaloConverter::ConversionControls c;
-    c.sourcefiles.strings = {source};
-    c.sourcefiles.selectableitems = {true};
+    MekaloConverter::ConversionControls c = test::defaultControls({source}, "RIB");
     c.destfilename.text = destination;
-    c.outputformats.strings = {"RenderMan RIB", "LightWave 6 and above", "Unreal Brush T3D"};
-    c.outputformats.selectedindex = 0;
-    c.scale.text = "0";
-    c.texturewidth.text = "512";
-    c.textureheight.text = "512";
-    c.toostype.strings = {"Windows", "Unix"};
     c.toostype.selectedindex = platform == "Windows" ? 0 : 1;
     return c;
 }
@@ -119,7 +98,7 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
             const std::vector<RibStatement> statements = readRib(text);
             textured = text.find("\nMakeTexture ") != std::string::npos;
             checkRibStatements(statements);
-            EXPECT_EQ(run.routes.currentSlot(), -1);
+            EXPECT_EQ(run.ribRoutes.currentSlot(), -1);
             for (const std::string& m : run.internalDialogs.shown)
                 EXPECT_EQ(m.find("RIB"), std::string::npos) << m;
 
@@ -135,7 +114,7 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
                 const std::string shader = test::readFileBytes(out / (name + ".sl"));
                 EXPECT_NE(shader.find("\nsurface\n" + name + "("), std::string::npos) << name;
                 EXPECT_EQ(shader.find('~'), std::string::npos) << name << ":\n" << shader;
-                EXPECT_NE(run.progressText.text().find("Writing RenderMan shader file " + name + ".sl\n"),
+                EXPECT_NE(run.messages.text().find("Writing RenderMan shader file " + name + ".sl\n"),
                           std::string::npos);
             }
             if (platform == "Unix") shaders += names.size();
