@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "../converter/default_controls.h"
 #include "converter/conversion_run.h"
 #include "errors/out_stream.h"
 #include "fuzz_support.h"
@@ -48,17 +49,8 @@ struct RemoveAtExit {
 
 MekaloConverter::ConversionControls controlsFor(const std::string& source, const std::string& format,
                                                 const std::string& destination, std::size_t variant) {
-    MekaloConverter::ConversionControls c;
-    c.sourcefiles.strings = {source};
-    c.sourcefiles.selectableitems = {true};
+    MekaloConverter::ConversionControls c = test::defaultControls({source}, format);
     c.destfilename.text = destination;
-    c.outputformats.strings = {format};
-    c.outputformats.selectedindex = 0;
-    c.scale.text = "0";
-    c.texturewidth.text = "512";
-    c.textureheight.text = "512";
-    c.toostype.strings = {"Windows", "Unix"};
-    c.toostype.selectedindex = 1;
     if (variant == 1) {
         c.scale.text = "2.5";
         c.coordtransformslh.text = "rx90,rz45,ry-30";
