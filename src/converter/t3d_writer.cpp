@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "converter/iff_writer.h"
 #include "errors/exceptions.h"
 #include "errors/number_text.h"
 #include "errors/out_stream.h"
@@ -575,8 +576,12 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, 
         }
         switch (PolygonSplit::classifyPolygon(face, positions)) {
             case Convexity::Degenerate:
-                // Written whole; the normal search decides whether it is written.
-                out.add(surface, face);
+                // Not split; the normal search decides whether it is written.
+                // A face without turns in its projection can still have a
+                // normal in space (stacked vertices, a coordinate that is not
+                // a number), so a large one is cut all the same: Unreal takes
+                // no polygon of more than 16 corners.
+                addConvex(context, out, surface, face);
                 break;
             case Convexity::Concave:
                 // A polygon that no diagonal splits comes back whole and is
@@ -870,7 +875,7 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
 }
 
 void translate(const T3DWriterContext& context, const MeklValue& scene, const std::string& outputName) {
-    std::unique_ptr<OutStream> file = OutStream::openFile(outputName);
+    std::unique_ptr<OutStream> file = openOutputFile(outputName);
     writeT3D(context, scene, *file);
     file->close();
 }

@@ -84,7 +84,7 @@ std::vector<Polygon> expectedPolygons(const Shape& shape) {
                                ? fixConvex(face, shape.positions, SplitTargets{cells.bugTarget, cells.textTarget})
                                : PieceList{face};
         for (const IndexPolygon& piece : pieces) {
-            if (c == Convexity::Degenerate || piece.size() <= 16) {
+            if (piece.size() <= 16) {
                 emit(piece);
                 continue;
             }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <random>
 #include <string>
@@ -260,6 +261,37 @@ TEST(T3DWriter, LargeConvexFacesAreCutIntoPiecesOfAtMost16Corners) {
             EXPECT_EQ(polygons[i].vertices.size(), c.pieces[i]) << c.corners;
             EXPECT_EQ(polygons[i].link, static_cast<long>(i));
         }
+    }
+}
+
+// A face whose projection shows no turn can still have a normal in space:
+// vertices stacked in pairs (the same x and y, z apart), or a coordinate that
+// is not a number. It is written, and cut like a convex face when it has more
+// than 16 corners, since Unreal takes no polygon of more.
+TEST(T3DWriter, LargeFaceWithoutTurnsThatHasANormalIsCutToo) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<MeklValue> vertices;
+    };
+    std::vector<MeklValue> stacked;
+    std::vector<MeklValue> notANumber;
+    for (int k = 0; k < 10; ++k) {
+        const double a = 2 * 3.141592653589793 * k / 10;
+        stacked.push_back(vertex(10 * std::cos(a), 10 * std::sin(a), 0));
+        stacked.push_back(vertex(10 * std::cos(a), 10 * std::sin(a), 0.001));
+        notANumber.push_back(vertex(nan, 10 * std::cos(a), 10 * std::sin(a)));
+        notANumber.push_back(vertex(nan, 10 * std::cos(a + 0.1), 10 * std::sin(a + 0.1)));
+    }
+    const std::vector<Case> cases = {{"stacked pairs", stacked}, {"x not a number", notANumber}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h;
+        std::vector<std::int32_t> corners;
+        for (std::int32_t k = 0; k < 20; ++k) corners.push_back(k);
+        std::vector<WrittenPolygon> polygons = parseT3D(h.write(sceneOf(c.vertices, {faceOf(-1, corners)})));
+        ASSERT_FALSE(polygons.empty());
+        for (const WrittenPolygon& p : polygons) EXPECT_LE(p.vertices.size(), 16u);
     }
 }
 
@@ -550,6 +582,10 @@ TEST(T3DTranslate, UnopenableFileRaisesIo) {
     test::TempDir dir;
     Harness h;
     EXPECT_THROW(ExportUnrealT3D::translate(h.context(), sceneOf({}, {}), (dir / "no/such/dir.t3d").string()), Io);
+    // A name with a NUL inside would open the file named by its first part.
+    const std::string first = (dir / "first.t3d").string();
+    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), sceneOf({}, {}), first + std::string("\0.bak", 5)), Io);
+    EXPECT_FALSE(std::filesystem::exists(first));
 }
 
 }  // namespace
