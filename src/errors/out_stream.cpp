@@ -64,6 +64,8 @@ void OutStream::writeOut(const char* data, std::size_t size) {
 
 void OutStream::write(std::string_view text) {
     if (fd_ < 0) throw Io();
+    // An empty view may carry a null pointer, which memcpy must never see.
+    if (text.empty()) return;
     if (text.size() > kBufferSize - used_) {
         flush();
         if (text.size() >= kBufferSize) {

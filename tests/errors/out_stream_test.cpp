@@ -29,6 +29,8 @@ TEST(OutStream, CreatesOrTruncatesAndBuffersUntilFlushed) {
     auto s = OutStream::openFile(path.string());
     EXPECT_EQ(readFileBytes(path), "");
     s->write("Reading ");
+    s->write(std::string_view());  // an empty view without storage writes nothing
+    s->write("");
     s->writeByte('a');
     EXPECT_EQ(readFileBytes(path), "");  // a file is not line-buffered
     EXPECT_EQ(s->bytesWritten(), 9u);
@@ -68,6 +70,7 @@ TEST(OutStream, ClosedStreamRaisesIo) {
     s->close();
     EXPECT_FALSE(s->isOpen());
     EXPECT_THROW(s->write("x"), Io);
+    EXPECT_THROW(s->write(std::string_view()), Io);
     EXPECT_THROW(s->writeByte('x'), Io);
     EXPECT_THROW(s->flush(), Io);
     EXPECT_NO_THROW(s->close());
