@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "lwo2_file_builder.h"
 #include "scene_text_support.h"
 #include "support/test_support.h"
 
@@ -65,6 +66,9 @@ TEST(ChooseImporter, ChoosesByContent) {
     const std::string file = (dir / "object.lwo").string();
     const Case cases[] = {
         {"LWOB", lwob(), "Reading IFF LWOB (LightWave3D Object before [6]) file " + file + "\n"},
+        {"LWO2", lwo2::form({lwo2::layr(0, {0, 0, 0}, ""), lwo2::pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                             lwo2::pols("FACE", {{0, 1, 2}})}),
+         "Reading IFF LWO2 (LightWave3D Object after [6]) file " + file + " \n"},
         {"T3D", brush(), "Reading Unreal T3D Brush file " + file + " \n"},
     };
     for (const Case& c : cases) {
@@ -77,13 +81,17 @@ TEST(ChooseImporter, ChoosesByContent) {
     }
 }
 
+// A bare LWO2 header: the LWOB probe refuses it, the LWO2 reader takes it
+// and fails on its own terms (no layer to make a mesh of).
 TEST(ChooseImporter, AnLwo2FileGoesToTheLwo2Reader) {
     TempDir dir;
     const std::string file = (dir / "x.lwo").string();
     writeFileBytes(file, iffHeader("LWO2"));
     ImportHarness h;
-    errorOf([&] { ImporterFrame::chooseImporter(file, h.ctx); });
-    EXPECT_EQ(h.progressText.text().find("LWOB"), std::string::npos);
+    EXPECT_EQ(errorOf([&] { ImporterFrame::chooseImporter(file, h.ctx); }),
+              "Error: Could not read the input file " + file +
+                  "\n\nThe error which caused this:\nInternal error: No meshes in mergeMeshList!\n");
+    EXPECT_EQ(h.progressText.text(), "Reading IFF LWO2 (LightWave3D Object after [6]) file " + file + " \n");
 }
 
 TEST(ChooseImporter, NoProbeAcceptingIsNoImporterFound) {
