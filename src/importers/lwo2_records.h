@@ -65,7 +65,7 @@ struct ClipRecord {
 // turned into a texture.
 struct TextureBlock {
     std::string typeTag;  // "IMAP", "PROC", "GRAD", "SHDR", ...
-    std::string ordinal;  // the four bytes after the type, compared byte by byte
+    std::string ordinal;  // the header's ordinal string, compared byte by byte
     std::optional<std::string> channel;
     std::optional<bool> enabled;
     std::optional<double> opacity;

@@ -64,12 +64,17 @@ Read<LWO2::TextureBlock> readBlock(std::int32_t length, const InputPosition& dat
     LWO2::TextureBlock block;
     ByteCursor head(data);
     block.typeTag = head.id();
-    // The next four bytes are taken whole as the ordinal: in files written by
-    // LightWave they are the header's length and a one-character ordinal
-    // with its NUL, and the header's own sub-chunks follow them.
-    block.ordinal = head.id();
+    // The header's length, then its ordinal string. The header's own
+    // sub-chunks (CHAN, ENAB, OPAC, AXIS) follow the ordinal and are read in
+    // the same loop as the block's, so the length itself is not needed. The
+    // ordinal is read as the NUL-terminated string it is: taking a fixed
+    // count of bytes would put every block with a longer ordinal (LightWave
+    // makes them when a layer is inserted between two others) out of step.
+    head.u16();
+    GetCs::PaddedName ordinal = head.string();
+    block.ordinal = std::move(ordinal.name);
     InputPosition end = IFF::readSubChunks(
-        Int32::sub(length, 8), head.position(),
+        Int32::sub(length, Int32::add(6, ordinal.bytesUsed)), head.position(),
         [&](const IFF::ChunkHeader& h, const InputPosition& d) -> std::optional<InputPosition> {
             ByteCursor c(d);
             if (h.id == "CHAN") {

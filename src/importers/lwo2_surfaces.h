@@ -26,8 +26,8 @@ namespace mekalo::LWO2Surfaces {
 Read<LWO2::ClipRecord> readClip(std::int32_t length, const InputPosition& data);
 Read<LWO2::SurfaceRecord> readSurface(std::int32_t length, const InputPosition& data);
 
-// One BLOK sub-chunk's data (the block type, the four ordinal bytes, then
-// the block's sub-chunks).
+// One BLOK sub-chunk's data (the block type, the header's length and
+// ordinal string, then the block's sub-chunks).
 Read<LWO2::TextureBlock> readBlock(std::int32_t length, const InputPosition& data);
 
 }  // namespace mekalo::LWO2Surfaces

@@ -178,6 +178,20 @@ inline Bytes blok(std::string_view type, int ordinal, std::initializer_list<Byte
     return subChunk("BLOK", d);
 }
 
+// A texture block as LightWave lays it out: the header sub-chunk (the block
+// type, its length, the ordinal string and the header's own sub-chunks),
+// then the block's other sub-chunks.
+inline Bytes blok(std::string_view type, std::string_view ordinal, std::initializer_list<Bytes> header,
+                  std::initializer_list<Bytes> subs) {
+    Bytes h;
+    name(h, ordinal);
+    for (const Bytes& s : header) h.bytes(s);
+    Bytes d;
+    d.bytes(subChunk(type, h));
+    for (const Bytes& s : subs) d.bytes(s);
+    return subChunk("BLOK", d);
+}
+
 inline Bytes surf(std::string_view surfaceName, std::string_view source, std::initializer_list<Bytes> subs) {
     Bytes d;
     name(d, surfaceName);

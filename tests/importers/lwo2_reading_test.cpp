@@ -133,6 +133,23 @@ TEST(LWO2Reading, BlocksAreOrderedByOrdinalAndOnlyEnabledImageMapsBecomeTextures
     EXPECT_EQ(channels, "color specularity diffusion ");
 }
 
+// Ordinals are strings of any length, and the header's length depends on
+// which header sub-chunks it holds: neither may change where a block's
+// values are read or how the blocks are ordered.
+TEST(LWO2Reading, BlocksWithLongOrdinalsAndHeadersOfDifferentLengthsReadInStepAndInOrdinalOrder) {
+    Lwo2Reading r;
+    std::string file = form(
+        {kLayer, kTriangle, clip(1, "a.png"),
+         surf("S", "", {blok("IMAP", "\x81", {idSub("CHAN", "DIFF")}, {u16Sub("IMAG", 1)}),
+                        blok("IMAP", "\x80\x80", {idSub("CHAN", "SPEC"), u16Sub("ENAB", 1)}, {u16Sub("IMAG", 1)}),
+                        blok("IMAP", "\x80\x7f\x90", {idSub("CHAN", "LUMI")}, {u16Sub("IMAG", 1)}),
+                        blok("IMAP", "\x80", {idSub("CHAN", "COLR"), u16Sub("ENAB", 1), opac(1.0f)},
+                             {u16Sub("IMAG", 1)})})});
+    std::string channels;
+    for (const MeklValue& t : texturesOf(r.read(file), 0)) channels += field(t, "textureChannel").asString().str() + " ";
+    EXPECT_EQ(channels, "color luminosity specularity diffusion ");
+}
+
 TEST(LWO2Reading, BlockValuesNameChannelProjectionCoordinateSystemAndAxis) {
     struct Case {
         const char* chan;
