@@ -24,7 +24,8 @@ function(expect_match what text pattern)
 endfunction()
 
 function(convert input format output expected_status)
-  # WORKING_DIRECTORY: the RIB export writes its shaders to the current directory.
+  # WORKING_DIRECTORY: the RIB files are named with their folder, and the
+  # shaders go beside them; running in that folder keeps both in one place.
   execute_process(COMMAND "${CONVERT_FILE}" "${input}" "${format}" "${output}" WORKING_DIRECTORY "${WORK_DIR}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL expected_status)
@@ -70,7 +71,7 @@ endif()
 convert("${WORK_DIR}/grid.lwo" RIB "${WORK_DIR}/grid.rib" 0)
 expect_match("stdout" "${out}" "Writing RenderMan RIB file [^\n]*grid.rib\n.*Done!\n$")
 if(NOT EXISTS "${WORK_DIR}/Default.sl")
-  fail("the shader of the surface Default is not in the working directory")
+  fail("the shader of the surface Default is not beside grid.rib")
 endif()
 
 # A missing input: status 1, the report on standard error and nothing after

@@ -14,6 +14,7 @@
 #include "importers/importer_frame.h"
 #include "importers/neutral_file_names.h"
 #include "renderman/rib_scene.h"
+#include "renderman/shader_generation.h"
 
 namespace mekalo::MekaloConverter {
 
@@ -60,8 +61,17 @@ void underWriteHandler(ConversionEnvironment& env, const OutputPair& pair, Write
         });
 }
 
+// What the files of one conversion share.
+struct RunState {
+    // Every RIB file of the conversion takes its shader names from one set:
+    // two sources with a surface of one name would otherwise write one
+    // shader file, and the earlier RIB file would render with the later
+    // source's shader.
+    ExportRI::ShaderNames shaderNames;
+};
+
 void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair,
-                const MeklValue& scene) {
+                const MeklValue& scene, RunState& run) {
     if (s.outputFormat == kFormatLWO2) {
         outF(env.progress, "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + pair.outputName + "\n");
         underWriteHandler(env, pair, [&] {
@@ -81,6 +91,7 @@ void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const O
         underWriteHandler(env, pair, [] {});
         ExportRIB::RIBExportContext context{env.cells,     env.access,   env.ribRoutes,         env.ribTokens,
                                             env.progress, env.slTables, s.operatingSystemType};
+        context.shaderNames = &run.shaderNames;
         ExportRIB::exportRIB(scene, pair.outputName, context);
     } else {
         // The check admits no other format.
@@ -88,7 +99,7 @@ void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const O
     }
 }
 
-void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair) {
+void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair, RunState& run) {
     ImportContext importContext{env.cells, env.access, env.progress, env.standardOutput};
     MeklValue scene;
     try {
@@ -119,7 +130,7 @@ void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const 
     const CanonicalContext canonical{env.cells, env.access, env.progress};
     MeklValue changed = modifyCanonical(canonical, scene, s, scale, width, height);
     scene = MeklValue();  // the imported scene is not needed any more
-    writeScene(env, s, pair, changed);
+    writeScene(env, s, pair, changed, run);
 }
 
 }  // namespace
@@ -127,7 +138,8 @@ void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const 
 ConversionOutcome runConversion(const ConversionControls& controls, ConversionEnvironment& env) {
     try {
         const ConversionSettings settings = checkConversionSettings(controls, env.cells.textTarget);
-        for (const OutputPair& pair : outputPairs(settings)) convertFile(env, settings, pair);
+        RunState run;
+        for (const OutputPair& pair : outputPairs(settings)) convertFile(env, settings, pair, run);
         outF(env.progress, "Done!\n");
         return ConversionOutcome::Done;
     } catch (const InputError&) {

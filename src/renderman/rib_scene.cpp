@@ -283,7 +283,8 @@ void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
     MeshWriter meshes(context, scene.vertices);
     if (!plain.empty()) meshes.write(plain);
 
-    ExportRI::ShaderNames shaderNames;
+    ExportRI::ShaderNames ownNames;
+    ExportRI::ShaderNames& shaderNames = context.shaderNames ? *context.shaderNames : ownNames;
     for (std::size_t i = 0; i < bySurface.size(); ++i) {
         ExportRI::generateSurface(scene.surfaces[i], scene.images, context, shaderNames, shaderDirectory);
         meshes.write(bySurface[i]);

@@ -24,6 +24,10 @@
 #include "values/field_access.h"
 #include "values/mekl_value.h"
 
+namespace mekalo::ExportRI {
+class ShaderNames;
+}
+
 namespace mekalo::ExportRIB {
 
 // Everything one RIB export needs besides the scene and the file name.
@@ -44,6 +48,10 @@ struct RIBExportContext {
     // Where the ".sl" files go. None: the directory of the RIB file (the
     // working directory when the RIB file name has no directory part).
     std::optional<std::filesystem::path> shaderDirectory = std::nullopt;
+    // The shader names given so far, shared by every export of one
+    // conversion, so that the shaders of one source never overwrite those of
+    // another that shares a surface name. None: this export's names alone.
+    ExportRI::ShaderNames* shaderNames = nullptr;
 };
 
 // Writes the scene into the RIB file `fileName` and the surfaces' shader

@@ -21,7 +21,8 @@ namespace mekalo::ExportRI {
 // front, and the empty name becomes "unnamed".
 std::string safeShaderName(std::string_view surfaceName);
 
-// The shader names handed out within one RIB export. A shader name is its
+// The shader names handed out within one RIB export, or within all RIB
+// exports of one conversion. A shader name is its
 // file name too, so two surfaces must never share one: a name already given
 // (or one the language or the shader's own functions use), letter case not
 // counted, gets "_1", "_2", ... until it is free.

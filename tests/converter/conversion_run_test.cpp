@@ -7,6 +7,7 @@
 
 #include "converter/converter_harness.h"
 #include "importers/importer_frame.h"
+#include "importers/lwo2_file_builder.h"
 #include "support/test_support.h"
 
 namespace mekalo::test {
@@ -272,6 +273,25 @@ TEST_F(RunTest, RIBOutputWritesItsOwnLine) {
                              "Writing RenderMan RIB file " + path("a.rib") + "\n";
     EXPECT_EQ(transcript.substr(0, head.size()), head);
     EXPECT_EQ(transcript.substr(transcript.size() - 6), "Done!\n");
+}
+
+// Two sources of one conversion whose surfaces share a name write their
+// RIB files into one folder: each keeps a shader file of its own.
+TEST_F(RunTest, RIBFilesOfOneConversionNeverShareAShaderFile) {
+    using namespace lwo2;
+    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
+                                     surf("Wall", "", {colr(1, 0, 0)})});
+    std::string a = writeText("a.lwo", object);
+    std::string b = writeText("b.lwo", object);
+    ASSERT_EQ(run(defaultControls({a, b}, "RIB")), ConversionOutcome::Done);
+    const std::string transcript = h.messages.text();
+    EXPECT_NE(transcript.find("Writing RenderMan shader file Wall.sl\n"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Writing RenderMan shader file Wall_1.sl\n"), std::string::npos) << transcript;
+    EXPECT_NE(readFileBytes(dir / "a.rib").find("Surface \"Wall\""), std::string::npos);
+    EXPECT_NE(readFileBytes(dir / "b.rib").find("Surface \"Wall_1\""), std::string::npos);
+    EXPECT_NE(readFileBytes(dir / "Wall.sl").find("surface\nWall("), std::string::npos);
+    EXPECT_NE(readFileBytes(dir / "Wall_1.sl").find("surface\nWall_1("), std::string::npos);
 }
 
 // Real files of the three source formats, converted in one run.
