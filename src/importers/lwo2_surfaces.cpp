@@ -68,8 +68,8 @@ Read<LWO2::TextureBlock> readBlock(std::int32_t length, const InputPosition& dat
     // sub-chunks (CHAN, ENAB, OPAC, AXIS) follow the ordinal and are read in
     // the same loop as the block's, so the length itself is not needed. The
     // ordinal is read as the NUL-terminated string it is: taking a fixed
-    // count of bytes would put every block with a longer ordinal (LightWave
-    // makes them when a layer is inserted between two others) out of step.
+    // count of bytes would put every block with a longer ordinal (one that
+    // places a texture layer between two others) out of step.
     head.u16();
     GetCs::PaddedName ordinal = head.string();
     block.ordinal = std::move(ordinal.name);
