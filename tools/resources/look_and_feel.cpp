@@ -27,7 +27,7 @@ constexpr int kTabLeftWidth = 4;
 constexpr int kTabMiddleWidth = 16;
 constexpr int kTabRightWidth = 12;
 
-// Rows a..b of a box filled top to bottom from one grey to another.
+// A box filled top to bottom from one colour to another.
 void verticalGradient(Image& img, int x, int y, int w, int h, Rgb top, Rgb bottom) {
     for (int j = 0; j < h; ++j) {
         const double t = h > 1 ? static_cast<double>(j) / (h - 1) : 0.0;
@@ -35,9 +35,8 @@ void verticalGradient(Image& img, int x, int y, int w, int h, Rgb top, Rgb botto
     }
 }
 
-// A rectangle with a one-pixel outline and corners rounded by one pixel:
-// the corner pixels show what lies behind, the ones diagonally inside
-// soften the turn.
+// A one-pixel outline around the whole picture, its corners rounded by
+// letting what lies behind show through them.
 void outlinedBox(Image& img, Rgb outline, Rgb behind) {
     const int w = img.width();
     const int h = img.height();
@@ -48,44 +47,49 @@ void outlinedBox(Image& img, Rgb outline, Rgb behind) {
     for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) img.set(x, y, mix(outline, behind, 0.75));
 }
 
+// Darkens the pixels diagonally inside the corners, which softens the turn.
 void softenInnerCorners(Image& img, Rgb outline) {
     const int w = img.width();
     const int h = img.height();
     for (auto [x, y] : {std::pair{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) img.blend(x, y, outline, 0.5);
 }
 
-// The raised face: lit from above, a light rim on the top and left, a dark
-// one on the right and bottom.
-Image buttonOut() {
+// A push button face: a vertical gradient inside a rounded dark outline, with
+// the rims that make it raised or sunken drawn by `rims` (image, w, h).
+template <class Rims>
+Image buttonFace(Rgb faceTop, Rgb faceBottom, Rims rims) {
     Image img(kButtonWidth, kButtonHeight, kBehind);
     const int w = img.width();
     const int h = img.height();
-    verticalGradient(img, 1, 1, w - 2, h - 2, grey(92), grey(60));
-    img.fillRect(1, 1, w - 2, 1, grey(138));
-    for (int y = 2; y < h - 2; ++y) {
-        img.blend(1, y, grey(255), 0.16);
-        img.blend(w - 2, y, grey(0), 0.22);
-    }
-    img.fillRect(1, h - 2, w - 2, 1, grey(42));
+    verticalGradient(img, 1, 1, w - 2, h - 2, faceTop, faceBottom);
+    rims(img, w, h);
     outlinedBox(img, kOutline, kBehind);
     softenInnerCorners(img, kOutline);
     return img;
 }
 
+// The raised face: lit from above, a light rim on the top and left, a dark
+// one on the right and bottom.
+Image buttonOut() {
+    return buttonFace(grey(92), grey(60), [](Image& img, int w, int h) {
+        img.fillRect(1, 1, w - 2, 1, grey(138));
+        for (int y = 2; y < h - 2; ++y) {
+            img.blend(1, y, grey(255), 0.16);
+            img.blend(w - 2, y, grey(0), 0.22);
+        }
+        img.fillRect(1, h - 2, w - 2, 1, grey(42));
+    });
+}
+
 // The sunken face: darker, its gradient reversed, a shadow along the top and
 // left where the rim hides the light, and a faint light rim at the bottom.
 Image buttonIn() {
-    Image img(kButtonWidth, kButtonHeight, kBehind);
-    const int w = img.width();
-    const int h = img.height();
-    verticalGradient(img, 1, 1, w - 2, h - 2, grey(46), grey(64));
-    img.fillRect(1, 1, w - 2, 1, grey(28));
-    img.fillRect(1, 2, w - 2, 1, grey(38));
-    for (int y = 2; y < h - 1; ++y) img.blend(1, y, grey(0), 0.3);
-    img.fillRect(2, h - 2, w - 3, 1, grey(74));
-    outlinedBox(img, kOutline, kBehind);
-    softenInnerCorners(img, kOutline);
-    return img;
+    return buttonFace(grey(46), grey(64), [](Image& img, int w, int h) {
+        img.fillRect(1, 1, w - 2, 1, grey(28));
+        img.fillRect(1, 2, w - 2, 1, grey(38));
+        for (int y = 2; y < h - 1; ++y) img.blend(1, y, grey(0), 0.3);
+        img.fillRect(2, h - 2, w - 3, 1, grey(74));
+    });
 }
 
 // Shortest distance from (px, py) to the segment a-b.
@@ -132,9 +136,9 @@ Image checkBox(bool checked) {
     return img;
 }
 
-// One column of a tab, top to bottom. The selected tab stands one row higher
-// than the others, carries a strip of the accent colour along its top and
-// opens into the page below; an unselected tab is darker and sits on a dark
+// One column of a tab, top to bottom. The selected tab reaches the top of the
+// row, carries a strip of the accent colour along its top and opens into the
+// page below; an unselected tab starts lower, is darker and sits on a dark
 // line that marks the top of the page.
 enum class TabState { Selected, Unselected };
 
@@ -157,19 +161,25 @@ Rgb tabColumn(TabState state, int y) {
     return tabFace(state, y);
 }
 
-Image tabMiddle(TabState state) {
-    Image img(kTabMiddleWidth, kTabHeight);
-    for (int y = 0; y < kTabHeight; ++y) img.fillRect(0, y, kTabMiddleWidth, 1, tabColumn(state, y));
+// The rows a tab's side rims run through: from its top to its bottom, where
+// an unselected tab keeps its last row for the page's dark line.
+int tabTop(TabState state) { return state == TabState::Selected ? 0 : kUnselectedTop; }
+int tabBottom(TabState state) { return state == TabState::Selected ? kTabHeight : kTabHeight - 1; }
+
+// A piece of the given width, every column the plain tab column.
+Image tabPiece(TabState state, int width) {
+    Image img(width, kTabHeight);
+    for (int y = 0; y < kTabHeight; ++y) img.fillRect(0, y, width, 1, tabColumn(state, y));
     return img;
 }
 
+Image tabMiddle(TabState state) { return tabPiece(state, kTabMiddleWidth); }
+
 // Column 0 is the tab's left edge: a light rim, rounded at the top.
 Image tabLeft(TabState state) {
-    Image img(kTabLeftWidth, kTabHeight);
-    for (int y = 0; y < kTabHeight; ++y) img.fillRect(0, y, kTabLeftWidth, 1, tabColumn(state, y));
-    const int top = state == TabState::Selected ? 0 : kUnselectedTop;
-    const int bottom = state == TabState::Selected ? kTabHeight : kTabHeight - 1;
-    for (int y = top; y < bottom; ++y) img.set(0, y, mix(tabColumn(state, y), grey(255), 0.22));
+    Image img = tabPiece(state, kTabLeftWidth);
+    const int top = tabTop(state);
+    for (int y = top; y < tabBottom(state); ++y) img.set(0, y, mix(tabColumn(state, y), grey(255), 0.22));
     img.set(0, top, mix(kBehind, tabColumn(state, top), 0.4));
     img.blend(1, top, kBehind, 0.25);
     return img;
@@ -178,12 +188,11 @@ Image tabLeft(TabState state) {
 // The last column is a one-pixel gap to the next tab (on the tab row's
 // background); the one before it the tab's dark right rim, rounded at the top.
 Image tabRight(TabState state) {
-    Image img(kTabRightWidth, kTabHeight);
-    for (int y = 0; y < kTabHeight; ++y) img.fillRect(0, y, kTabRightWidth, 1, tabColumn(state, y));
+    Image img = tabPiece(state, kTabRightWidth);
     const int rim = kTabRightWidth - 2;
     const int gap = kTabRightWidth - 1;
-    const int top = state == TabState::Selected ? 0 : kUnselectedTop;
-    const int bottom = state == TabState::Selected ? kTabHeight : kTabHeight - 1;
+    const int top = tabTop(state);
+    const int bottom = tabBottom(state);
     for (int y = 0; y < kTabHeight; ++y) img.set(gap, y, y < bottom ? kBehind : tabFace(state, y));
     for (int y = top; y < bottom; ++y) img.set(rim, y, mix(tabColumn(state, y), grey(0), 0.45));
     img.set(rim, top, mix(kBehind, tabColumn(state, top), 0.4));
