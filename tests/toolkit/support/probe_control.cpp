@@ -1,0 +1,82 @@
+#include "toolkit/support/probe_control.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "errors/exceptions.h"
+#include "toolkit/attribute_text.h"
+
+namespace mekalo::test {
+
+namespace {
+
+// Logs every change of the cell as "set <name> <text form>".
+template <class Cell, class Case>
+void logChanges(const std::shared_ptr<ProbeBehaviour>& probe, const std::shared_ptr<Cell>& cell,
+                const std::string& name) {
+    std::weak_ptr<ProbeBehaviour> weak = probe;
+    std::weak_ptr<Cell> weakCell = cell;
+    cell->addAfterObserver([weak, weakCell, name](const auto&, const UIControlID&) {
+        auto p = weak.lock();
+        auto c = weakCell.lock();
+        if (!p || !c) return;
+        if constexpr (std::is_same_v<Cell, ControlIDCell>) {
+            p->note("set " + name + " #" + std::to_string(c->get().index()));
+        } else {
+            p->note("set " + name + " " + attributeValueToText(Case{c}));
+        }
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> ProbeLog::matching(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& e : entries)
+        if (std::string_view(e).substr(0, prefix.size()) == prefix) out.push_back(e);
+    return out;
+}
+
+void ProbeBehaviour::note(const std::string& event) {
+    log_->entries.push_back(label_ + ": " + event);
+    for (const std::string& prefix : failOn_)
+        if (event.compare(0, prefix.size(), prefix) == 0) throw EGeneric::of("Probe", label_ + ": " + event);
+}
+
+void ProbeBehaviour::draw(SDL_Surface*, UIControl&) {
+    ++draws_;
+    note("draw");
+}
+
+void ProbeBehaviour::cleanup(UIControl&) { note("cleanup"); }
+
+Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string label, const ControlArgs& args) {
+    ControlBuilder b(toolkit, args);
+    Probe p;
+    p.behaviour = std::make_shared<ProbeBehaviour>(std::move(label), std::move(log));
+    p.text = b.addString("text", "");
+    p.items = b.addStrings("items");
+    p.count = b.addInt("count", 0, true);
+    p.checked = b.addBool("checked", false, true);
+    p.flags = b.addBools("flags", true);
+    p.peer = b.addControlID("peer", UIControlID(), true);
+    p.onclick = b.addNotify("onclick", true);
+    p.hover = b.addBool("hover", false, false);
+    UIControl& c = b.control();
+    logChanges<StringCell, NString>(p.behaviour, p.text, "text");
+    logChanges<IntCell, NInt>(p.behaviour, p.count, "count");
+    logChanges<BoolCell, NBool>(p.behaviour, p.checked, "checked");
+    logChanges<ControlIDCell, NUIControlID>(p.behaviour, p.peer, "peer");
+    logChanges<BoolCell, NBool>(p.behaviour, p.hover, "hover");
+    logChanges<RectCell, NIRect2D>(p.behaviour, c.boundingbox, "boundingbox");
+    logChanges<BoolCell, NBool>(p.behaviour, c.visible, "visible");
+    logChanges<BoolCell, NBool>(p.behaviour, c.transparent, "transparent");
+    logChanges<StringCell, NString>(p.behaviour, c.name, "name");
+    logChanges<StringCell, NString>(p.behaviour, c.className, "class");
+    b.setBehaviour(p.behaviour);
+    p.id = b.finish();
+    return p;
+}
+
+}  // namespace mekalo::test
