@@ -107,6 +107,12 @@ void convertFile(ConversionEnvironment& env, const ConversionSettings& s, const 
     } catch (const Io& cause) {
         reportFailureWithCause(env.cells.errorTarget, kSeverityError, "Could not open file " + pair.sourceName + "\n",
                                cause);
+    } catch (const NoImporterFound&) {
+        // The user's file, not a fault of the program: say what it reads.
+        reportFailure(kSeverityError, env.cells.errorTarget,
+                      "Error: The file " + pair.sourceName +
+                          " is not an object this program can read. It reads LightWave objects (LWOB and LWO2) "
+                          "and Unreal T3D brush lists that begin with \"Begin PolyList\".\n");
     }
 
     double scale = s.scale;

@@ -18,11 +18,13 @@
 // Failures: a settings problem is shown (cells.textTarget) and ends the run
 // quietly. Every other failure ends the whole run by an exception, leaving the
 // files written so far: a source that cannot be opened ("Could not open file
-// " + name + "\n" and its cause, to cells.errorTarget), no or several
-// importers, a reader's failure, a failure of the scene changes, and any
-// failure of a writer ("Error: Could not write output file " + name + "\n"
-// and its cause, to cells.errorTarget). An output file that is the source file
-// itself is such a write failure, and nothing is written to it.
+// " + name + "\n" and its cause, the system's reason, to cells.errorTarget), a
+// source no importer accepts ("Error: The file " + name + " is not an object
+// this program can read. ..." to cells.errorTarget), several importers, a
+// reader's failure, a failure of the scene changes, and any failure of a
+// writer ("Error: Could not write output file " + name + "\n" and its cause,
+// to cells.errorTarget). An output file that is the source file itself is such
+// a write failure, and nothing is written to it.
 
 #include "converter/conversion_settings.h"
 #include "errors/progress_route.h"

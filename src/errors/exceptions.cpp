@@ -26,8 +26,8 @@ ExnRef currentException() {
         return std::make_shared<Fail>();
     } catch (const std::ios_base::failure&) {
         return std::make_shared<Io>();
-    } catch (const std::system_error&) {
-        return std::make_shared<SysErr>();
+    } catch (const std::system_error& e) {
+        return std::make_shared<SysErr>(e.code().message());
     } catch (const std::exception& e) {
         return std::make_shared<EGeneric>(EGeneric::bug(e.what()));
     } catch (...) {
@@ -36,6 +36,19 @@ ExnRef currentException() {
 }
 
 const char* exnName(const Exn& e) { return e.name(); }
+
+std::string systemReason(int errorNumber) { return std::generic_category().message(errorNumber); }
+
+namespace {
+
+// The system's reason an Io or SysErr carries; null for every other exception.
+const std::string* reasonOf(const Exn& e) {
+    if (const auto* io = dynamic_cast<const Io*>(&e)) return &io->reason;
+    if (const auto* sys = dynamic_cast<const SysErr*>(&e)) return &sys->reason;
+    return nullptr;
+}
+
+}  // namespace
 
 namespace Excn {
 
@@ -47,6 +60,11 @@ void output(const std::function<void(std::string_view)>& sink, const Exn& e) {
             sink("Generic exception of type " + g->value.typeName + " raised: ");
         }
         sink(g->value.message);
+        sink("\n");
+        return;
+    }
+    if (const std::string* reason = reasonOf(e); reason && !reason->empty()) {
+        sink(*reason);
         sink("\n");
         return;
     }

@@ -134,8 +134,6 @@ MEKALO_CONSTANT_EXCEPTION(Size, "Size")            // negative size, or above 21
 MEKALO_CONSTANT_EXCEPTION(Div, "Div")              // integer division by zero
 MEKALO_CONSTANT_EXCEPTION(Chr, "Chr")              // character code outside 0 to 255
 MEKALO_CONSTANT_EXCEPTION(Empty, "Empty")          // head or tail of an empty list
-MEKALO_CONSTANT_EXCEPTION(Io, "Io")                // write to or flush of a closed stream
-MEKALO_CONSTANT_EXCEPTION(SysErr, "SysErr")        // a system call fails
 MEKALO_CONSTANT_EXCEPTION(Path, "Path")            // invalid file path
 MEKALO_CONSTANT_EXCEPTION(Fail, "Fail")            // text-to-number conversion or scan fails
 MEKALO_CONSTANT_EXCEPTION(Domain, "Domain")
@@ -143,6 +141,34 @@ MEKALO_CONSTANT_EXCEPTION(Match, "Match")          // no case of a case analysis
 MEKALO_CONSTANT_EXCEPTION(Bind, "Bind")            // a value has not the expected shape
 
 #undef MEKALO_CONSTANT_EXCEPTION
+
+// Failures of the file calls: Io when a file cannot be opened or read, or a
+// stream is used after it was closed; SysErr when a write or a close fails.
+// `reason` is the operating system's own account ("No space left on device"),
+// which is what a user can act on; it is empty where the program itself is at
+// fault (a write to a closed stream), and the exception is then a bug.
+template <class Self>
+class FileFailure : public ExnOf<Self> {
+public:
+    FileFailure() = default;
+    explicit FileFailure(std::string r) : reason(std::move(r)) {}
+    std::string reason;
+};
+
+class Io final : public FileFailure<Io> {
+public:
+    using FileFailure::FileFailure;
+    const char* name() const noexcept override { return "Io"; }
+};
+
+class SysErr final : public FileFailure<SysErr> {
+public:
+    using FileFailure::FileFailure;
+    const char* name() const noexcept override { return "SysErr"; }
+};
+
+// The operating system's text for an error number (errno), as strerror gives it.
+std::string systemReason(int errorNumber);
 
 // The largest element count of an array or string.
 inline constexpr std::int64_t kMaxArrayElements = 2147483645;
@@ -162,7 +188,8 @@ using ExnRef = std::shared_ptr<const Exn>;
 //   std::domain_error                -> Domain
 //   std::invalid_argument            -> Fail    (the standard number conversions)
 //   std::ios_base::failure           -> Io
-//   other std::system_error          -> SysErr  (std::filesystem_error included)
+//   other std::system_error          -> SysErr  (std::filesystem_error included),
+//                                               with the error code's text as its reason
 //   any other std::exception         -> EGeneric, bug form, with what() as the message
 //   anything else                    -> EGeneric, bug form, "Unknown exception"
 // Everything not in the list is a fault of the program, so it is described as
@@ -172,8 +199,9 @@ ExnRef currentException();
 const char* exnName(const Exn& e);
 
 namespace Excn {
-// Writes the description of e into sink: once or three times, as the three
-// forms require (EGeneric bug form, EGeneric ordinary form, everything else).
+// Writes the description of e into sink: once or three times, as the forms
+// require (EGeneric bug form, EGeneric ordinary form, an Io or SysErr that
+// carries the system's reason: the reason and a line end, everything else).
 void output(const std::function<void(std::string_view)>& sink, const Exn& e);
 }  // namespace Excn
 

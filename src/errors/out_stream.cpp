@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ std::unique_ptr<OutStream> OutStream::openFile(const std::string& name) {
     do {
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw Io();
+    if (fd < 0) throw Io(systemReason(errno));
     try {
         return std::unique_ptr<OutStream>(new OutStream(fd, true, name));
     } catch (...) {
@@ -55,7 +56,8 @@ void OutStream::writeOut(const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw SysErr();  // 0 for a non-empty write would loop for ever
+        // 0 for a non-empty write would loop for ever.
+        if (n <= 0) throw SysErr(systemReason(n < 0 ? errno : EIO));
         data += n;
         size -= static_cast<std::size_t>(n);
         written_ += static_cast<std::uint64_t>(n);
@@ -98,16 +100,19 @@ void OutStream::close() {
     if (next_) next_->prev_ = prev_; else gTail = prev_;
     prev_ = next_ = nullptr;
 
-    bool failed = false;
+    // The first failure is the one raised, with its reason.
+    std::optional<SysErr> failure;
     try {
         flush();
+    } catch (const SysErr& e) {
+        failure = e;
     } catch (...) {
-        failed = true;
+        failure = SysErr();
     }
     int fd = fd_;
     fd_ = -1;
-    if (ownsFd_ && ::close(fd) != 0) failed = true;
-    if (failed) throw SysErr();
+    if (ownsFd_ && ::close(fd) != 0 && !failure) failure = SysErr(systemReason(errno));
+    if (failure) throw *failure;
 }
 
 void flushOpenOutStreams() {

@@ -57,7 +57,7 @@ void readRest(int fd, std::string& bytes, std::size_t maxBytes) {
         ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw Io();
+            throw Io(systemReason(errno));
         }
         if (n == 0) break;
         if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxArrayElements))
@@ -73,7 +73,7 @@ std::size_t readInto(int fd, std::uint8_t* to, std::size_t n) {
         ssize_t k = ::read(fd, to + got, n - got);
         if (k < 0) {
             if (errno == EINTR) continue;
-            throw Io();
+            throw Io(systemReason(errno));
         }
         if (k == 0) break;
         got += static_cast<std::size_t>(k);
@@ -86,7 +86,7 @@ std::size_t readInto(int fd, std::uint8_t* to, std::size_t n) {
 // directory fails the read.
 std::size_t expectedSize(int fd, std::size_t maxBytes) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) throw Io();
+    if (::fstat(fd, &st) != 0) throw Io(systemReason(errno));
     if (!S_ISREG(st.st_mode) || st.st_size <= 0) return 0;
     const std::size_t expected = std::min(static_cast<std::size_t>(st.st_size), maxBytes);
     if (expected > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
@@ -95,7 +95,7 @@ std::size_t expectedSize(int fd, std::size_t maxBytes) {
 
 std::string readFile(const std::string& name, std::size_t maxBytes) {
     Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (d.fd < 0) throw Io();
+    if (d.fd < 0) throw Io(systemReason(errno));
     std::string bytes;
     bytes.reserve(expectedSize(d.fd, maxBytes));
     readRest(d.fd, bytes, maxBytes);
@@ -107,7 +107,7 @@ std::string readFile(const std::string& name, std::size_t maxBytes) {
 // A regular file is read straight into the shared bytes, in one piece.
 InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
     Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (d.fd < 0) throw Io();
+    if (d.fd < 0) throw Io(systemReason(errno));
     const std::size_t expected = expectedSize(d.fd, maxBytes);
     InputPosition p;
     p.shared_ = detail::SharedBytes::make(expected);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "errors/exceptions.h"
 #include "errors/number_text.h"
 #include "importers/binary_input.h"
 #include "importers/image_headers.h"
@@ -27,7 +30,9 @@ PixelSize detect(TargetCell& target, const std::string& fileName) {
             // device would block the open or the read, so only a regular
             // file is opened.
             struct stat st;
-            if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw Io();
+            if (::stat(fileName.c_str(), &st) != 0) throw Io(systemReason(errno));
+            if (S_ISDIR(st.st_mode)) throw Io(systemReason(EISDIR));
+            if (!S_ISREG(st.st_mode)) throw Io("Not a regular file");
             return InputPosition::openFile(fileName, kHeaderBytes);
         });
     if (probeBMPImage(start)) return readBMPResolution(start, fileName, target);

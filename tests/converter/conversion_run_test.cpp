@@ -1,5 +1,7 @@
 #include "converter/conversion_run.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <filesystem>
 
@@ -32,6 +34,11 @@ std::string lwo2Writing(const std::string& name) {
     return "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + name + "\n";
 }
 std::string scaleLine(const std::string& s) { return "Using object scale factor " + s + "\n"; }
+std::string notAnObject(const std::string& name) {
+    return "Error: The file " + name +
+           " is not an object this program can read. It reads LightWave objects (LWOB and LWO2) and Unreal T3D "
+           "brush lists that begin with \"Begin PolyList\".\n";
+}
 
 // What a written LWO2 file holds, read by the layout the writer uses.
 struct WrittenObject {
@@ -183,9 +190,7 @@ TEST_F(RunTest, SeveralSourcesInListOrderAndAFailureInTheMiddle) {
     std::string b = path("b.t3d");  // does not exist
     std::string c = writeText("c.t3d", kBrush);
     std::string message = failure(defaultControls({a, b, c}, "LWO2"));
-    EXPECT_EQ(message, "Could not open file " + b +
-                           "\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception of type: Io "
-                           "raised with the following message: Io");
+    EXPECT_EQ(message, "Could not open file " + b + "\n\nThe exception which caused this:\nNo such file or directory\n");
     EXPECT_EQ(h.messages.text(), t3dReading(a) + scaleLine("1") + kDefaultResolution + kConverting +
                                      lwo2Writing(path("a.lwo")));
     EXPECT_TRUE(fs::exists(dir / "a.lwo"));
@@ -199,8 +204,7 @@ TEST_F(RunTest, AnOutputThatCannotBeWrittenEndsTheRun) {
     fs::create_directory(dir / "b.lwo");  // in the way of the second output
     std::string message = failure(defaultControls({a, b, c}, "LWO2"));
     EXPECT_EQ(message, "Error: Could not write output file " + path("b.lwo") +
-                           "\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception of type: Io "
-                           "raised with the following message: Io");
+                           "\n\nThe exception which caused this:\nIs a directory\n");
     EXPECT_TRUE(fs::exists(dir / "a.lwo"));
     EXPECT_FALSE(fs::exists(dir / "c.lwo"));
     EXPECT_EQ(h.messages.text().find("Done!"), std::string::npos);
@@ -211,9 +215,54 @@ TEST_F(RunTest, AFileOfNoKnownFormatEndsTheRun) {
     std::string a = writeText("a.t3d", kBrush);
     std::string b = writeText("b.txt", "nothing to convert\n");
     ConversionControls c = defaultControls({a, b}, "LWO2");
-    EXPECT_THROW(run(c), NoImporterFound);
+    EXPECT_EQ(failure(c), notAnObject(b));
     EXPECT_TRUE(fs::exists(dir / "a.lwo"));
     EXPECT_EQ(h.messages.text().find("Done!"), std::string::npos);
+}
+
+// What the user reads when a file of theirs cannot be converted: which file,
+// and why, in the system's words or the program's, never a software bug.
+TEST_F(RunTest, FailuresAUserCanActOn) {
+    std::string brush = writeText("brush.t3d", kBrush);
+    std::string map = writeText("map.t3d", "Begin Map\nBegin Actor Class=Brush Name=Brush0\n" + kBrush +
+                                               "End Actor\nEnd Map\n");
+    std::string lwo3 = writeText("box.lwo", Bytes().text("FORM").be32(16).text("LWO3").text("TAGS").be32(4).text(
+                                                "Box").u8(0).str());
+    fs::create_directory(dir / "folder");
+    const bool haveFull = ::access("/dev/full", W_OK) == 0;
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string format;
+        std::string destination;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a missing source", path("missing.lwo"), "LWO2", "",
+         "Could not open file " + path("missing.lwo") + "\n\nThe exception which caused this:\n"
+         "No such file or directory\n"},
+        {"a folder as the source", path("folder"), "LWO2", "",
+         "Could not open file " + path("folder") + "\n\nThe exception which caused this:\nIs a directory\n"},
+        {"an output into a missing folder", brush, "LWO2", path("nowhere/brush.lwo"),
+         "Error: Could not write output file " + path("nowhere/brush.lwo") +
+             "\n\nThe exception which caused this:\nNo such file or directory\n"},
+        {"a folder as the output", brush, "Unreal.T3D", path("folder"),
+         "Error: Could not write output file " + path("folder") + "\n\nThe exception which caused this:\nIs a directory\n"},
+        {"an output onto a full disk", brush, "LWO2", "/dev/full",
+         "Error: Could not write output file /dev/full\n\nThe exception which caused this:\n"
+         "No space left on device\n"},
+        {"a whole Unreal map", map, "LWO2", "", notAnObject(map)},
+        {"an LWO3 object", lwo3, "RIB", path("box.rib"), notAnObject(lwo3)},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        if (k.destination == "/dev/full" && !haveFull) continue;
+        ConverterHarness run;
+        ConversionControls c = defaultControls({k.source}, k.format);
+        c.destfilename.text = k.destination;
+        EXPECT_EQ(errorMessageOf([&] { runConversion(c, run.env); }), k.message);
+        EXPECT_EQ(run.messages.text().find("Done!"), std::string::npos);
+    }
 }
 
 // Writing over the source would destroy it: the same file under another name

@@ -170,8 +170,7 @@ TEST_F(WriterTest, AWriteFailureIsChainedUnderTheChunkAndClosesTheStream) {
     std::vector<MeklValue> vertices(2000, vertex(1, 2, 3));
     std::string message = failure(scene(mesh(vertices, {})));
     EXPECT_EQ(message,
-              "Exception in outPoints\n\nThe exception which caused this:\nSoftware bug: Unanticipated exception "
-              "of type: SysErr raised with the following message: SysErr");
+              "Exception in outPoints\n\nThe exception which caused this:\nNo space left on device\n");
     EXPECT_EQ(openOutStreamCount(), 0u);
 }
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <functional>
 #include <ios>
 #include <new>
@@ -92,6 +93,12 @@ TEST(ExcnOutput, TextAndPiecesOfEveryForm) {
         {make<SyntaxError>("No IFF FORM chunk found!", 0), {general("SyntaxError")}},
         {make<TextSyntaxError>("x expected", 4), {general("SyntaxError")}},
         {make<ValidityError>("Invalid boolean value!"), {general("ValidityError")}},
+        // A failure of the file calls says the system's reason; without one
+        // (a closed stream written to) it is the program's fault.
+        {make<Io>("No such file or directory"), {"No such file or directory", "\n"}},
+        {make<SysErr>(systemReason(ENOSPC)), {"No space left on device", "\n"}},
+        {make<Io>(), {general("Io")}},
+        {make<SysErr>(), {general("SysErr")}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> seen;
@@ -137,7 +144,7 @@ TEST(CurrentException, TranslatesForeignExceptions) {
         {"ios failure", [] { throw std::ios_base::failure("f"); }, general("Io")},
         {"system_error",
          [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
-         general("SysErr")},
+         "Input/output error\n"},
         {"other std", [] { throw std::runtime_error("weird state"); },
          "Software bug: weird state\n"},
         {"not std", [] { throw 42; }, "Software bug: Unknown exception\n"},

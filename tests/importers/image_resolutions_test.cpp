@@ -157,7 +157,8 @@ TEST(ImageResolutions, MissingFileIsReportedThenWarned) {
     test::TempDir dir;
     Detection r = detect(dir, "missing.bmp", nullptr);
     const std::string name = (dir / "missing.bmp").string();
-    EXPECT_EQ(r.reports, exnToTextOrCause("Could not open file " + name + "\n", Io()));
+    EXPECT_EQ(r.reports, "Could not open file " + name + "\n\nThe exception which caused this:\n"
+                         "No such file or directory\n");
     EXPECT_EQ(r.progress, warningLine(name) + usingLine("512", "256", name));
     EXPECT_EQ(r.w, 512.0);
 }
@@ -168,11 +169,11 @@ TEST(ImageResolutions, OnlyRegularFilesAreOpened) {
     test::TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "folder.bmp");
-    for (const char* leaf : {"pipe.bmp", "folder.bmp"}) {
+    for (auto [leaf, reason] : {std::pair{"pipe.bmp", "Not a regular file"}, std::pair{"folder.bmp", "Is a directory"}}) {
         SCOPED_TRACE(leaf);
         Detection r = detect(dir, leaf, nullptr);
         const std::string name = (dir / leaf).string();
-        EXPECT_EQ(r.reports, exnToTextOrCause("Could not open file " + name + "\n", Io()));
+        EXPECT_EQ(r.reports, exnToTextOrCause("Could not open file " + name + "\n", Io(reason)));
         EXPECT_EQ(r.progress, warningLine(name) + usingLine("512", "256", name));
     }
 }

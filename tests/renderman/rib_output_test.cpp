@@ -258,7 +258,8 @@ TEST(RibOutput, AFileThatCannotBeOpenedUsesNoSlot) {
         writeRIBFile(e.routes, e.progress, e.tokens, e.errorTarget, name, [&] { bodyRan = true; });
         ADD_FAILURE() << "no failure";
     } catch (const Error& err) {
-        EXPECT_EQ(err.message, exnToTextOrCause("Error: Could not write output file " + name + "\n", Io()));
+        EXPECT_EQ(err.message, "Error: Could not write output file " + name +
+                                   "\n\nThe exception which caused this:\nNo such file or directory\n");
     }
     EXPECT_FALSE(bodyRan);
     EXPECT_EQ(e.routes.currentSlot(), -1);
