@@ -5,3 +5,5 @@
 
 struct SDL_Surface;
 struct SDL_PixelFormat;
+struct SDL_Cursor;
+union SDL_Event;
