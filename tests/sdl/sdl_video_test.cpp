@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sdl_test_support.h"
 
@@ -37,6 +38,11 @@ TEST(SdlVideo, StartsSetsA32BitModeAndQuits) {
     EXPECT_EQ(sdl.mltQor_GetPixel(screen.get(), 63, 47), 0xFFFFFFu);
     EXPECT_EQ(sdl.mltQor_GetPixel(screen.get(), 59, 47), 0u);
     child.reset();
+
+    // The dummy driver has no window manager to answer; the asked version is kept.
+    EXPECT_EQ(sdl.mltSDL_GetWMInfo(1, 2, 15), 0);
+    EXPECT_EQ((std::vector<int>{sdl.mltSDL_GetWMInfoMajor(), sdl.mltSDL_GetWMInfoMinor(), sdl.mltSDL_GetWMInfoPatch()}),
+              (std::vector<int>{1, 2, 15}));
     sdl.mltSDL_Quit();
 }
 
