@@ -42,8 +42,12 @@
 
 namespace mekalo {
 
-class UIRequest;
-class ExtendedRequest;
+struct PlainRequestKinds;
+struct ExtendedRequestKinds;
+template <class Kinds>
+class RequestOf;
+using UIRequest = RequestOf<PlainRequestKinds>;
+using ExtendedRequest = RequestOf<ExtendedRequestKinds>;
 using RequestList = std::vector<UIRequest>;
 using ExtendedRequestList = std::vector<ExtendedRequest>;
 
@@ -215,41 +219,39 @@ struct ObserveOrigin {
 
 }  // namespace request
 
-class UIRequest {
-public:
-    using Kind = std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl,
-                              request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
-                              request::RecordPathAndSendChannel2, request::SendChannel1, request::SendChannel0,
-                              request::FitFirstChild, request::ChildPassWithValue, request::InvalidateControlAlt,
-                              request::FillChildren, request::SelectControlAlt, request::EditText,
-                              request::Convert>;
-
-    template <class K>
-        requires IsRequestKind<K, Kind>::value
-    UIRequest(K k) : kind(std::move(k)) {}  // NOLINT: a request is built from its kind
-
-    std::int32_t kindNumber() const { return static_cast<std::int32_t>(kind.index()); }
-    const char* kindName() const;
-
-    Kind kind;
+struct PlainRequestKinds {
+    using Variant = std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl,
+                                 request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
+                                 request::RecordPathAndSendChannel2, request::SendChannel1, request::SendChannel0,
+                                 request::FitFirstChild, request::ChildPassWithValue, request::InvalidateControlAlt,
+                                 request::FillChildren, request::SelectControlAlt, request::EditText,
+                                 request::Convert>;
 };
 
-class ExtendedRequest {
+struct ExtendedRequestKinds {
+    using Variant = std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl,
+                                 request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
+                                 request::RecordPathAndSendChannel2, request::DeselectIfCurrent,
+                                 request::InvalidateOrigin, request::ObserveOrigin, request::SendChannel1,
+                                 request::SendChannel0, request::FitFirstChild, request::ChildPassWithValue,
+                                 request::InvalidateControlAlt, request::FillChildren, request::SelectControlAlt,
+                                 request::EditText, request::Convert>;
+};
+
+// A request of one of the kinds; its kind number is its position in the list.
+template <class Kinds>
+class RequestOf {
 public:
-    using Kind = std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl,
-                              request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
-                              request::RecordPathAndSendChannel2, request::DeselectIfCurrent,
-                              request::InvalidateOrigin, request::ObserveOrigin, request::SendChannel1,
-                              request::SendChannel0, request::FitFirstChild, request::ChildPassWithValue,
-                              request::InvalidateControlAlt, request::FillChildren, request::SelectControlAlt,
-                              request::EditText, request::Convert>;
+    using Kind = typename Kinds::Variant;
 
     template <class K>
         requires IsRequestKind<K, Kind>::value
-    ExtendedRequest(K k) : kind(std::move(k)) {}  // NOLINT: a request is built from its kind
+    RequestOf(K k) : kind(std::move(k)) {}  // NOLINT: a request is built from its kind
 
     std::int32_t kindNumber() const { return static_cast<std::int32_t>(kind.index()); }
-    const char* kindName() const;
+    const char* kindName() const {
+        return std::visit([](const auto& k) { return std::decay_t<decltype(k)>::kName; }, kind);
+    }
 
     Kind kind;
 };

@@ -64,30 +64,21 @@ private:
     std::vector<Callback> callbacks_;
 };
 
-struct NString {
-    std::shared_ptr<StringCell> cell;
+// Every case holds its cell; the cells' types all differ, so the cell type
+// alone tells the cases apart.
+template <class Cell>
+struct CellValue {
+    std::shared_ptr<Cell> cell;
 };
-struct NStrings {
-    std::shared_ptr<StringsCell> cell;
-};
-struct NInt {
-    std::shared_ptr<IntCell> cell;
-};
-struct NBool {
-    std::shared_ptr<BoolCell> cell;
-};
-struct NBools {
-    std::shared_ptr<BoolsCell> cell;
-};
-struct NUIControlID {
-    std::shared_ptr<ControlIDCell> cell;
-};
-struct NIRect2D {
-    std::shared_ptr<RectCell> cell;  // read only by the text forms
-};
-struct ControlNotify {
-    std::shared_ptr<ControlNotifyCell> cell;
-};
+
+using NString = CellValue<StringCell>;
+using NStrings = CellValue<StringsCell>;
+using NInt = CellValue<IntCell>;
+using NBool = CellValue<BoolCell>;
+using NBools = CellValue<BoolsCell>;
+using NUIControlID = CellValue<ControlIDCell>;
+using NIRect2D = CellValue<RectCell>;  // read only by the text forms
+using ControlNotify = CellValue<ControlNotifyCell>;
 
 using UIValue = std::variant<NString, NStrings, NInt, NBool, NBools, NUIControlID, NIRect2D, ControlNotify>;
 
