@@ -24,11 +24,11 @@ const Names& names() {
     return n;
 }
 
-// The parts of the scene the writer reads, once its shape has been checked.
 constexpr std::string_view kOutputTooLarge =
-    "Error: The RIB file would be far larger than this object: every polygon statement lists every vertex "
-    "with every texture-coordinate set!\n";
+    "Error: The RIB file would be far larger than this object: every point of a polygon statement lists every "
+    "texture-coordinate set!\n";
 
+// The parts of the scene the writer reads, once its shape has been checked.
 struct PackedScene {
     MeklList surfaces;
     MeklList images;
@@ -149,60 +149,133 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
     }
 }
 
-// Writes polygon meshes over the scene's whole vertex list. The points and
-// the texture coordinates of the vertices are the same in every mesh
-// statement of the file, so they are read once, when first needed.
-class MeshWriter {
-public:
-    MeshWriter(const RIBExportContext& context, const MeklList& vertices)
-        : context_(context), vertices_(vertices) {}
+// The faces of one polygon statement over the points they use. A renderer
+// takes a statement's number of points from its largest index, so the
+// statement lists exactly the points its faces name, in ascending order of
+// their place in the mesh, and its corners are renumbered to match.
+struct PolygonGroup {
+    std::vector<std::int32_t> counts;   // corners per face
+    std::vector<std::int32_t> indices;  // each corner's place in `points`
+    std::vector<std::int32_t> points;   // the mesh vertex of each point, ascending
+};
 
-    // One PointsGeneralPolygons statement for the faces, with the
-    // declarations of its texture coordinates.
-    void write(const std::vector<MeklFields>& faces) {
-        RibRoutes& routes = context_.routes;
-        const std::size_t sets = coordinateSets();
-        for (std::size_t k = 0; k < sets; ++k)
-            outDeclare(routes, context_.tokens, "s" + intToString(static_cast<std::int64_t>(k)), "vertex float");
-        for (std::size_t k = 0; k < sets; ++k)
-            outDeclare(routes, context_.tokens, "t" + intToString(static_cast<std::int64_t>(k)), "vertex float");
+// The polygon statements of a scene: those without a surface (-1) and those
+// of each surface, faces in list order. A face whose surface index names no
+// surface is written nowhere.
+struct PolygonGroups {
+    PolygonGroup plain;
+    std::vector<PolygonGroup> bySurface;
+};
 
-        std::vector<std::int32_t> loops(faces.size(), 1);
-        std::vector<std::int32_t> counts;
-        std::vector<std::int32_t> indices;
-        counts.reserve(faces.size());
-        for (const MeklFields& face : faces) {
-            const MeklList corners = context_.access.forceGetCorners(face);
-            counts.push_back(static_cast<std::int32_t>(corners.size()));
-            for (const MeklValue& corner : corners) {
-                const std::int32_t vertex = wrapInRECORD(context_.access.bugTarget, corner, [&](const MeklFields& f) {
-                    return context_.access.forceGetVertex(f);
-                });
-                // A RIB file must not name a point it does not list.
-                if (vertex < 0 || static_cast<std::size_t>(vertex) >= vertices_.size()) throw Subscript();
-                indices.push_back(vertex);
+PolygonGroups groupPolygons(const PackedScene& scene, const RIBExportContext& context) {
+    const FieldAccess& access = context.access;
+    PolygonGroups groups;
+    groups.bySurface.resize(scene.surfaces.size());
+    // Each group first collects the corners' vertex numbers.
+    for (const MeklValue& face : scene.faces) {
+        const MeklFields fields = wrapInRECORD(access.bugTarget, face, [](const MeklFields& f) { return f; });
+        const std::int32_t surface = access.forceGetSurface(fields);
+        PolygonGroup* group = nullptr;
+        if (surface == -1) {
+            group = &groups.plain;
+        } else if (surface >= 0 && static_cast<std::size_t>(surface) < groups.bySurface.size()) {
+            group = &groups.bySurface[static_cast<std::size_t>(surface)];
+        } else {
+            continue;
+        }
+        const MeklList corners = access.forceGetCorners(fields);
+        group->counts.push_back(static_cast<std::int32_t>(corners.size()));
+        for (const MeklValue& corner : corners) {
+            const std::int32_t vertex =
+                wrapInRECORD(access.bugTarget, corner, [&](const MeklFields& f) { return access.forceGetVertex(f); });
+            // A RIB file must not name a point it does not list.
+            if (vertex < 0 || static_cast<std::size_t>(vertex) >= scene.vertices.size()) throw Subscript();
+            group->indices.push_back(vertex);
+        }
+    }
+
+    // Then each group's points are found and its corners renumbered. `place`
+    // holds -1 for every vertex between groups.
+    const std::size_t vertexCount = scene.vertices.size();
+    std::vector<std::int32_t> place(vertexCount, -1);
+    auto renumber = [&](PolygonGroup& group) {
+        for (std::int32_t vertex : group.indices) {
+            std::int32_t& p = place[static_cast<std::size_t>(vertex)];
+            if (p < 0) {
+                p = 0;
+                group.points.push_back(vertex);
             }
         }
+        // Ascending order: a scan of the marks where the group uses a good
+        // share of the mesh, a sort of its few points otherwise; either way
+        // the work stays within a few times the group's corners.
+        if (group.points.size() * 16 >= vertexCount) {
+            group.points.clear();
+            for (std::size_t v = 0; v < vertexCount; ++v)
+                if (place[v] >= 0) group.points.push_back(static_cast<std::int32_t>(v));
+        } else {
+            std::sort(group.points.begin(), group.points.end());
+        }
+        for (std::size_t k = 0; k < group.points.size(); ++k)
+            place[static_cast<std::size_t>(group.points[k])] = static_cast<std::int32_t>(k);
+        for (std::int32_t& index : group.indices) index = place[static_cast<std::size_t>(index)];
+        for (std::int32_t vertex : group.points) place[static_cast<std::size_t>(vertex)] = -1;
+    };
+    renumber(groups.plain);
+    for (PolygonGroup& group : groups.bySurface) renumber(group);
+    return groups;
+}
 
+std::optional<MeklArray> stsOf(const MeklValue& vertex) {
+    if (!vertex.isRecord()) return std::nullopt;
+    const MeklField* sts = vertex.asRecord().find(names().sts);
+    if (!sts || !sts->value().isArray()) return std::nullopt;
+    return sts->value().asArray();
+}
+
+// The texture-coordinate sets of the scene's vertices.
+struct CoordinateSets {
+    std::size_t sets = 0;   // the most any vertex has: every point of every statement lists this many
+    std::size_t pairs = 0;  // the coordinate pairs the scene holds
+};
+
+CoordinateSets coordinateSets(const MeklList& vertices) {
+    CoordinateSets c;
+    for (const MeklValue& vertex : vertices)
+        if (std::optional<MeklArray> sts = stsOf(vertex)) {
+            c.sets = std::max(c.sets, sts->size());
+            c.pairs += sts->size();
+        }
+    return c;
+}
+
+// Writes the polygon statements, each with the declarations of its texture
+// coordinates.
+class MeshWriter {
+public:
+    MeshWriter(const RIBExportContext& context, const MeklList& vertices, std::size_t sets)
+        : context_(context), vertices_(vertices), sets_(sets) {}
+
+    void write(const PolygonGroup& group) {
+        RibRoutes& routes = context_.routes;
+        for (std::size_t k = 0; k < sets_; ++k)
+            outDeclare(routes, context_.tokens, "s" + intToString(static_cast<std::int64_t>(k)), "vertex float");
+        for (std::size_t k = 0; k < sets_; ++k)
+            outDeclare(routes, context_.tokens, "t" + intToString(static_cast<std::int64_t>(k)), "vertex float");
+
+        const std::vector<std::int32_t> loops(group.counts.size(), 1);
         outF(routes, "PointsGeneralPolygons [");
         ribIntList(routes, loops);
         outF(routes, "] [");
-        ribIntList(routes, counts);
+        ribIntList(routes, group.counts);
         outF(routes, "] [");
-        ribIntList(routes, indices);
+        ribIntList(routes, group.indices);
         outF(routes, "]");
-        ribParameterList(routes, parameters());
+        ribParameterList(routes, parameters(group.points));
         outNLF(routes);
     }
 
 private:
-    static std::optional<MeklArray> stsOf(const MeklValue& vertex) {
-        if (!vertex.isRecord()) return std::nullopt;
-        const MeklField* sts = vertex.asRecord().find(names().sts);
-        if (!sts || !sts->value().isArray()) return std::nullopt;
-        return sts->value().asArray();
-    }
-
     // Coordinate k of set `set` of a vertex; 0.0 wherever anything on the way
     // is missing or of another kind.
     static double coordinate(const std::optional<MeklArray>& sts, std::size_t set, FieldName k) {
@@ -213,115 +286,82 @@ private:
         return f && f->value().isReal() ? f->value().asReal() : 0.0;
     }
 
-    // The most texture-coordinate sets any vertex has.
-    std::size_t coordinateSets() {
-        if (!sets_) {
-            std::size_t n = 0;
-            for (const MeklValue& vertex : vertices_)
-                if (std::optional<MeklArray> sts = stsOf(vertex)) n = std::max(n, sts->size());
-            sets_ = n;
-        }
-        return *sets_;
-    }
-
-    // "P", then "s0" ..., then "t0" ...: one value per vertex of the scene.
-    const std::vector<RIBParameter>& parameters() {
-        if (parameters_) return *parameters_;
+    // "P", then "s0" ..., then "t0" ...: one value per point of the statement.
+    std::vector<RIBParameter> parameters(const std::vector<std::int32_t>& points) const {
         TargetCell& target = context_.cells.errorTarget;
-        const std::size_t sets = coordinateSets();
-        std::vector<Point3> points;
-        points.reserve(vertices_.size());
-        std::vector<std::vector<double>> s(sets), t(sets);
-        for (std::size_t k = 0; k < sets; ++k) {
-            s[k].reserve(vertices_.size());
-            t[k].reserve(vertices_.size());
+        std::vector<Point3> positions;
+        positions.reserve(points.size());
+        std::vector<std::vector<double>> s(sets_), t(sets_);
+        for (std::size_t k = 0; k < sets_; ++k) {
+            s[k].reserve(points.size());
+            t[k].reserve(points.size());
         }
-        for (const MeklValue& vertex : vertices_) {
-            points.push_back(RecordToXYZ(target, getPointField(target, vertex)));
+        for (std::int32_t p : points) {
+            const MeklValue& vertex = vertices_[static_cast<std::size_t>(p)];
+            positions.push_back(RecordToXYZ(target, getPointField(target, vertex)));
             const std::optional<MeklArray> sts = stsOf(vertex);
-            for (std::size_t k = 0; k < sets; ++k) {
+            for (std::size_t k = 0; k < sets_; ++k) {
                 s[k].push_back(coordinate(sts, k, names().s));
                 t[k].push_back(coordinate(sts, k, names().t));
             }
         }
         std::vector<RIBParameter> list;
-        list.reserve(1 + 2 * sets);
-        list.push_back({"P", RIBPoints{std::move(points)}});
-        for (std::size_t k = 0; k < sets; ++k)
+        list.reserve(1 + 2 * sets_);
+        list.push_back({"P", RIBPoints{std::move(positions)}});
+        for (std::size_t k = 0; k < sets_; ++k)
             list.push_back({"s" + intToString(static_cast<std::int64_t>(k)), RIBFloats{std::move(s[k])}});
-        for (std::size_t k = 0; k < sets; ++k)
+        for (std::size_t k = 0; k < sets_; ++k)
             list.push_back({"t" + intToString(static_cast<std::int64_t>(k)), RIBFloats{std::move(t[k])}});
-        parameters_ = std::move(list);
-        return *parameters_;
+        return list;
     }
 
     const RIBExportContext& context_;
     const MeklList& vertices_;
-    std::optional<std::size_t> sets_;
-    std::optional<std::vector<RIBParameter>> parameters_;
+    const std::size_t sets_;
 };
 
 // The content of the transform block: the polygons without a surface, then
-// every surface with its polygons. A face whose surface index names no
-// surface is written nowhere.
-void exportPackedMesh(const PackedScene& scene, RIBExportContext& context,
-                      const std::filesystem::path& shaderDirectory) {
-    const FieldAccess& access = context.access;
-    // The faces of each surface, and those without one (-1), in list order.
-    std::vector<MeklFields> plain;
-    std::vector<std::vector<MeklFields>> bySurface(scene.surfaces.size());
-    for (const MeklValue& face : scene.faces) {
-        const MeklFields fields = wrapInRECORD(access.bugTarget, face, [](const MeklFields& f) { return f; });
-        const std::int32_t surface = access.forceGetSurface(fields);
-        if (surface == -1) {
-            plain.push_back(fields);
-        } else if (surface >= 0 && static_cast<std::size_t>(surface) < bySurface.size()) {
-            bySurface[static_cast<std::size_t>(surface)].push_back(fields);
-        }
-    }
-
-    MeshWriter meshes(context, scene.vertices);
-    if (!plain.empty()) meshes.write(plain);
+// every surface with its polygons. A group without faces writes no polygon
+// statement; a surface keeps its statements and its shader all the same.
+void exportPackedMesh(const PackedScene& scene, const PolygonGroups& groups, std::size_t sets,
+                      RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
+    MeshWriter meshes(context, scene.vertices, sets);
+    if (!groups.plain.counts.empty()) meshes.write(groups.plain);
 
     ExportRI::ShaderNames ownNames;
     ExportRI::ShaderNames& shaderNames = context.shaderNames ? *context.shaderNames : ownNames;
-    for (std::size_t i = 0; i < bySurface.size(); ++i) {
+    for (std::size_t i = 0; i < groups.bySurface.size(); ++i) {
         ExportRI::generateSurface(scene.surfaces[i], scene.images, context, shaderNames, shaderDirectory);
-        meshes.write(bySurface[i]);
+        if (!groups.bySurface[i].counts.empty()) meshes.write(groups.bySurface[i]);
     }
 }
 
-// Every polygon statement lists every vertex of the scene with every
-// texture-coordinate set (0.0 where a vertex lacks one), and there is one
-// statement per surface: the file grows with surfaces x vertices x sets. A
-// small object of many surfaces, or of many sparse sets, over many points
-// would otherwise ask for gigabytes. The numbers written may reach 2^25 plus
-// 16 times those the scene itself holds (3 per vertex, 2 per coordinate
-// pair).
-void checkOutputSize(const PackedScene& scene, const RIBExportContext& context) {
-    std::size_t sets = 0;
-    std::size_t pairs = 0;
-    for (const MeklValue& vertex : scene.vertices) {
-        if (!vertex.isRecord()) continue;
-        const MeklField* sts = vertex.asRecord().find(names().sts);
-        if (!sts || !sts->value().isArray()) continue;
-        sets = std::max(sets, sts->value().asArray().size());
-        pairs += sts->value().asArray().size();
+// Every point of a polygon statement lists every texture-coordinate set any
+// vertex has (0.0 where it lacks one): a small object of many sparse sets
+// over many corners would otherwise ask for gigabytes. The numbers written
+// may reach 2^25 plus 16 times those the scene itself holds (3 per vertex, 2
+// per coordinate pair, 1 per corner), so only the sets can reach the bound.
+void checkOutputSize(const PackedScene& scene, const PolygonGroups& groups, const CoordinateSets& coordinates,
+                     const RIBExportContext& context) {
+    std::size_t points = groups.plain.points.size();
+    std::size_t corners = groups.plain.indices.size();
+    for (const PolygonGroup& group : groups.bySurface) {
+        points += group.points.size();
+        corners += group.indices.size();
     }
-    const std::size_t vertices = scene.vertices.size();
-    const std::size_t perStatement = vertices * (3 + 2 * sets);
-    const std::size_t held = 3 * vertices + 2 * pairs;
-    const std::size_t statements = scene.surfaces.size() + 1;  // and the polygons without a surface
+    const std::size_t perPoint = 3 + 2 * coordinates.sets;
+    const std::size_t held = 3 * scene.vertices.size() + 2 * coordinates.pairs + corners;
     const std::size_t allowed = (std::size_t{1} << 25) + 16 * held;
-    if (perStatement > 0 && statements > allowed / perStatement)
-        reportFailure(kSeverityError, context.cells.errorTarget, kOutputTooLarge);
+    if (points > allowed / perPoint) reportFailure(kSeverityError, context.cells.errorTarget, kOutputTooLarge);
 }
 
 void writeScene(const MeklValue& scene, RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
     RibRoutes& routes = context.routes;
     writeRIBHeader(routes);
     const PackedScene packed = checkSceneShape(scene, context);
-    checkOutputSize(packed, context);
+    const PolygonGroups groups = groupPolygons(packed, context);
+    const CoordinateSets coordinates = coordinateSets(packed.vertices);
+    checkOutputSize(packed, groups, coordinates, context);
     writeTextures(packed.images, context);
 
     // One frame, numbered 0.
@@ -342,7 +382,7 @@ void writeScene(const MeklValue& scene, RIBExportContext& context, const std::fi
         outSPF(routes);
         outF(routes, ribReal(1.0));
         outNLF(routes);
-        exportPackedMesh(packed, context, shaderDirectory);
+        exportPackedMesh(packed, groups, coordinates.sets, context, shaderDirectory);
         writeKeyword(routes, "TransformEnd");
         writeKeyword(routes, "WorldEnd");
         writeKeyword(routes, "FrameEnd");

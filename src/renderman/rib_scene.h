@@ -57,13 +57,17 @@ struct RIBExportContext {
 // Writes the scene into the RIB file `fileName` and the surfaces' shader
 // files. Any failure after the progress line closes the RIB file and is
 // raised as "Error: Could not write output file " + fileName + "\n" with the
-// failure as its cause (through cells.errorTarget). Since every polygon
-// statement (one per surface, one for the polygons without a surface) lists
-// every vertex with every texture-coordinate set, a scene for which those
-// lists would exceed 2^25 numbers plus 16 times the numbers the scene holds
-// (3 per vertex, 2 per coordinate pair) fails with "Error: The RIB file would
-// be far larger than this object: every polygon statement lists every vertex
-// with every texture-coordinate set!\n" before any polygon is written.
+// failure as its cause (through cells.errorTarget).
+//
+// Each polygon statement (one per surface that faces use, one for the faces
+// without a surface) lists exactly the points its faces use, in ascending
+// order of their place in the mesh, and every point lists every
+// texture-coordinate set that any vertex has. A scene for which those lists
+// would exceed 2^25 numbers plus 16 times the numbers the scene holds (3 per
+// vertex, 2 per coordinate pair, 1 per corner) fails with "Error: The RIB file
+// would be far larger than this object: every point of a polygon statement
+// lists every texture-coordinate set!\n" before any texture or polygon is
+// written.
 void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context);
 
 // "Declare", the quoted name, the quoted type and a line end; the name is

@@ -105,15 +105,14 @@ TEST(RibScene, SmallScenes) {
              "PointsGeneralPolygons [ 1 1] [ 3 3] [ 0 1 2 2 1 3] \"P\" [ 0.0 \n"
              "0.0 0.0 1 0.0 0.0 0.0 1 0.0 1 1 0.0]\n" +
              kFrameEnd},
-        {"a surface no face uses still gets its statements and an empty mesh",
-         scene({vertex(1, 2, 3)}, {}, {surface("wood")}, {}), "Unix",
+        {"a surface no face uses keeps its statements and has no polygon statement",
+         scene({vertex(1, 2, 3, {{0.5, 0.5}})}, {}, {surface("wood")}, {}), "Unix",
          kHeader + kFrameBegin + kSurfaceDeclarations +
              "Color [ 0.8 0.6 0.4]\n"
              "Opacity [ 1 1 1]\n"
-             "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0]\n"
-             "PointsGeneralPolygons [] [] [] \"P\" [ 1 2 3]\n" +
+             "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0]\n" +
              kFrameEnd},
-        {"two surfaces, each with its declarations and the whole point list",
+        {"two surfaces, each with its declarations and the points its faces use, renumbered",
          scene(squareCorners(), {face(1, {0, 1, 2}), face(0, {2, 1, 3}), face(1, {0, 2, 3})},
                {surface("wood"), surface("stone", {}, 0.5, 0.25)}, {}),
          "Unix",
@@ -121,14 +120,25 @@ TEST(RibScene, SmallScenes) {
              "Color [ 0.8 0.6 0.4]\n"
              "Opacity [ 1 1 1]\n"
              "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0]\n"
-             "PointsGeneralPolygons [ 1] [ 3] [ 2 1 3] \"P\" [ 0.0 0.0 0.0 1 \n"
-             "0.0 0.0 0.0 1 0.0 1 1 0.0]\n" +
+             "PointsGeneralPolygons [ 1] [ 3] [ 1 0 2] \"P\" [ 1 0.0 0.0 0.0 \n"
+             "1 0.0 1 1 0.0]\n" +
              kSurfaceDeclarations +
              "Color [ 0.8 0.6 0.4]\n"
              "Opacity [ 1 1 1]\n"
              "Surface \"stone\" \"Kd\" [0.5] \"Ks\" [0.25] \"luminosity\" [0.0]\n"
              "PointsGeneralPolygons [ 1 1] [ 3 3] [ 0 1 2 0 2 3] \"P\" [ 0.0 \n"
              "0.0 0.0 1 0.0 0.0 0.0 1 0.0 1 1 0.0]\n" +
+             kFrameEnd},
+        {"the texture coordinates of the points a statement lists, in the order of the points",
+         scene({vertex(0, 0, 0, {{0.5, 0.25}}), vertex(1, 0, 0, {{0.125, 0.75}}), vertex(0, 1, 0, {{0.375, 0.625}}),
+                vertex(1, 1, 0, {{1, 0.5}})},
+               {face(-1, {3, 1, 2})}, {}, {}),
+         "Unix",
+         kHeader + kFrameBegin +
+             "Declare \"s0\" \"vertex float\"\n"
+             "Declare \"t0\" \"vertex float\"\n"
+             "PointsGeneralPolygons [ 1] [ 3] [ 2 0 1] \"P\" [ 1 0.0 0.0 0.0 \n"
+             "1 0.0 1 1 0.0] \"s0\" [ 0.125 0.375 1] \"t0\" [ 0.75 0.625 0.5]\n" +
              kFrameEnd},
         {"texture coordinate sets of different lengths; missing entries are 0",
          scene({vertex(0, 0, 0, {{0.5, 0.25}}), vertex(1, 0, 0, {{0.125, 0.75}, {0.375, 0.625}}), vertex(0, 1, 0)},
@@ -245,7 +255,7 @@ TEST(RibScene, ACornerNamingNoPointEndsTheExport) {
                          "\nThe exception which caused this:\n", 0), 0u)
         << text;
     EXPECT_NE(text.find("Subscript"), std::string::npos) << text;
-    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader + kFrameBegin);
+    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
 }
 
 // A surface without a name: the Surface statement is written, the shader
@@ -294,7 +304,8 @@ TEST(RibScene, ShaderFilesGoBesideTheRibFileByDefault) {
 TEST(RibScene, DeclaredNamesAndTheSurfaceNameBecomeTokens) {
     Harness h;
     const std::int32_t before = h.tokens.counter();
-    h.exportScene(scene({vertex(0, 0, 0, {{0, 0}})}, {}, {surface("wood", {texture("color", "st", 0, {}, 0)})},
+    h.exportScene(scene({vertex(0, 0, 0, {{0, 0}}), vertex(1, 0, 0, {{1, 0}}), vertex(0, 1, 0, {{0, 1}})},
+                        {face(0, {0, 1, 2})}, {surface("wood", {texture("color", "st", 0, {}, 0)})},
                         {image("wood.bmp")}));
     // The file name first, then fileTex0, the surface's texture parameter
     // (known by then), the shader name, s0 and t0; Kd and Ks are predefined.
@@ -315,6 +326,8 @@ TEST(RibScene, ReaderRefusesMalformedRib) {
         "Color [ 1 [ 1] 1]\n",                           // nested bracket
         "Colour [ 1 1 1]\n",                             // unknown statement
         "PointsGeneralPolygons [ 1] [ 3] [ 0 1 3] \"P\" [ 0 0 0 1 0 0 0 1 0]\n",  // index past the points
+        "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0 0 0 1 0 0 0 1 0 1 1 0]\n",  // a point no index names
+        "PointsGeneralPolygons [] [] [] \"P\" [ 1 2 3]\n",  // no faces
         "Surface \"wood\" \"Kx\" [1]\n",                 // undeclared parameter
         "Translate 0.0 0.0 1x\n",                        // not a number
     };
@@ -329,34 +342,44 @@ TEST(RibScene, ReaderRefusesMalformedRib) {
     }
 }
 
-// Every polygon statement lists every vertex with every coordinate set: a
-// scene whose statements would repeat far more numbers than it holds is
-// refused before any polygon.
+// Every point of a polygon statement lists every texture-coordinate set any
+// vertex has: a scene whose statements would repeat far more numbers than it
+// holds is refused before any texture or polygon. Many surfaces no longer
+// multiply the points: each statement lists only those its faces use.
 TEST(RibScene, OutputFarLargerThanTheSceneIsRefused) {
     const std::string refusal =
         "\n\nThe error which caused this:\n"
-        "Error: The RIB file would be far larger than this object: every polygon statement lists every vertex "
-        "with every texture-coordinate set!\n";
+        "Error: The RIB file would be far larger than this object: every point of a polygon statement lists every "
+        "texture-coordinate set!\n";
+    // 3000 vertices, 1000 triangles each on three points of its own.
     std::vector<MeklValue> vertices;
-    for (int k = 0; k < 1000; ++k) vertices.push_back(vertex(k, 0, 0));
-    // 1000 vertices hold 3000 numbers; 2^25 + 16 x 3000 allow 11200 statements
-    // of 3000: 11200 surfaces and the statement without a surface are one
-    // too many.
+    std::vector<MeklValue> faces;
+    for (int k = 0; k < 3000; ++k) vertices.push_back(vertex(k, 0, 0));
+    for (int k = 0; k < 1000; ++k) faces.push_back(face(k % 200, {3 * k, 3 * k + 1, 3 * k + 2}));
+    // 200 surfaces over them: once the whole point list each (7 MB of RIB),
+    // now their 3000 points in all.
     {
         Harness h;
-        const std::vector<MeklValue> surfaces(11200, surface("wood"));
-        const std::string text = errorText([&] { h.exportScene(scene(vertices, {face(0, {0, 1, 2})}, surfaces, {})); });
-        EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
-        EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+        const std::string rib = h.exportScene(scene(vertices, faces, std::vector<MeklValue>(200, surface("wood")), {}));
+        EXPECT_LT(rib.size(), 200'000u);
+        checkRib(rib);
     }
-    // One vertex with 20,000 coordinate sets gives all 1000 of them 20,000:
-    // 40 million numbers a statement where the scene holds 43,000.
+    // One vertex with 20,000 coordinate sets gives all 3000 points of the
+    // statements 20,000: 120 million numbers where the scene holds 52,000.
+    const std::vector<std::pair<double, double>> many(20000, {0.5, 0.5});
     {
-        std::vector<std::pair<double, double>> many(20000, {0.5, 0.5});
         std::vector<MeklValue> padded = vertices;
         padded[0] = vertex(0, 0, 0, many);
         Harness h;
-        const std::string text = errorText([&] { h.exportScene(scene(padded, {face(0, {0, 1, 2})}, {}, {})); });
+        const std::string text =
+            errorText([&] { h.exportScene(scene(padded, faces, std::vector<MeklValue>(200, surface("wood")), {})); });
         EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
+        EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+    }
+    // The same sets over one triangle: 120,009 numbers, well allowed.
+    {
+        Harness h;
+        checkRib(h.exportScene(scene({vertex(0, 0, 0, many), vertex(1, 0, 0), vertex(0, 1, 0)}, {face(-1, {0, 1, 2})},
+                                     {}, {})));
     }
 }

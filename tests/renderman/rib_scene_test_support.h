@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -268,8 +269,9 @@ inline std::vector<RibStatement> readRib(const std::string& text) {
 // Checks the statements as a renderer would read them: only the statements
 // this writer uses, each with arguments of the right kinds; every parameter
 // name declared (or predefined) before it is used; textures made before the
-// frame; and in every mesh, loops, corner counts, indices and per-vertex
-// lists that fit its points.
+// frame; and in every mesh, faces, and loops, corner counts, indices and
+// per-vertex lists that fit its points, which are exactly those its indices
+// name.
 inline void checkRibStatements(const std::vector<RibStatement>& statements) {
     std::set<std::string> declared = {"P", "to", "intensity", "lightcolor", "fov"};
     bool inFrame = false;
@@ -358,9 +360,16 @@ inline void checkRibStatements(const std::vector<RibStatement>& statements) {
                 if (isString(a[k]) && std::get<std::string>(a[k]) == "P" && isArray(a[k + 1]))
                     points = numbersOf(a[k + 1]).size();
             EXPECT_EQ(points % 3, 0u);
-            for (double index : indices)
+            double largest = -1;
+            for (double index : indices) {
                 if (index < 0 || index >= static_cast<double>(points / 3) || index != static_cast<long>(index))
                     ADD_FAILURE() << "index " << index << " names no point";
+                largest = std::max(largest, index);
+            }
+            // A renderer takes the number of points from the largest index:
+            // "P" must hold exactly that many, and a statement has faces.
+            if (counts.empty()) ADD_FAILURE() << "a polygon statement without faces";
+            EXPECT_EQ(largest + 1, static_cast<double>(points / 3)) << "\"P\" of another length than its indices say";
             for (std::size_t k = 3; k + 1 < a.size(); k += 2) {
                 if (!isString(a[k]) || std::get<std::string>(a[k]) == "P" || !isArray(a[k + 1])) continue;
                 EXPECT_EQ(numbersOf(a[k + 1]).size(), points / 3) << std::get<std::string>(a[k]);
