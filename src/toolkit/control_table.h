@@ -18,8 +18,9 @@
 // also when its slot has since gone to a new control), Subscript for an index
 // beyond the table, InvalidControlID for an empty slot.
 //
-// Creating and destroying controls goes through the Toolkit (toolkit.h),
-// which also runs the request lists these steps involve.
+// Controls are created with a ControlBuilder (control_builder.h) and
+// destroyed by the Toolkit (toolkit.h), which also run the request lists
+// these steps involve.
 
 #include <cstdint>
 #include <memory>
