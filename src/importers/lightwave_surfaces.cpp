@@ -45,4 +45,8 @@ BFields opacityFromTransparency(const BFields& surface) {
     return addColorField(removeBuildingField(surface, kTransparency), kOpacity, MeklRealArray{o, o, o});
 }
 
+std::string textureWithoutImageWarning(std::string_view surfaceName) {
+    return "Warning: A texture of the surface named \"" + std::string(surfaceName) + "\" has no image and is left out!\n";
+}
+
 }  // namespace mekalo::LightWaveSurfaces

@@ -4,6 +4,8 @@
 // transform list, and the surface's opacity made from its transparency.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "values/building_value.h"
 #include "values/point3.h"
@@ -27,5 +29,10 @@ BList makeTextureTransforms(const Point3& rotation, const Point3& size, const Po
 // 1.0 when t < 0 and 0.0 when t > 1. A transparency of another kind raises
 // Match.
 BFields opacityFromTransparency(const BFields& surface);
+
+// The warning for a texture left out because it shows no image (an LWO2
+// image map without one, an LWOB procedural texture): "Warning: A texture of
+// the surface named \"" + name + "\" has no image and is left out!\n".
+std::string textureWithoutImageWarning(std::string_view surfaceName);
 
 }  // namespace mekalo::LightWaveSurfaces

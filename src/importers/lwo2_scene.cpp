@@ -50,11 +50,6 @@ std::string missingParentLayerWarning(std::int32_t layer, std::int32_t parent) {
            ", which does not exist in the object!\nThe layer is read as a top-level layer.\n";
 }
 
-std::string textureWithoutImageWarning(const std::string& surface) {
-    return "Warning: A texture of the surface named \"" + surface +
-           "\" has no image and is left out!\n";
-}
-
 constexpr std::string_view kTooManyTextureCoordinates =
     "Error: The texture coordinates of this object need far more memory than its file size allows!\n";
 
@@ -695,7 +690,8 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
                 const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
                 const std::int32_t* position = imageTable.find(key);
                 if (!position && (!t.clip || *t.clip == 0)) {
-                    reportMessage(kSeverityWarning, cells.lineTarget, textureWithoutImageWarning(surface.record->name));
+                    reportMessage(kSeverityWarning, cells.lineTarget,
+                                  LightWaveSurfaces::textureWithoutImageWarning(surface.record->name));
                     continue;
                 }
                 if (!position) reportFailure(kSeverityError, cells.errorTarget, imageIndexNotFound(key));

@@ -1,6 +1,8 @@
 #include "importers/lwob_scene.h"
 
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -58,6 +60,33 @@ BList faceList(const LWOBReader::LWOBPolygons& pols, std::size_t surfaceCount, I
     }
     if (outOfRange) reportMessage(kSeverityWarning, ctx.cells.lineTarget, kSurfaceOutOfRangeWarning);
     return BList::fromVector(faces);
+}
+
+// The image file a finished texture names; "" when it names none.
+MeklString textureFile(const BLV& texture) {
+    return texture.isRecord() ? buildingStringField(texture.asRecord(), kFile, "") : MeklString();
+}
+
+// A texture without an image (a procedural one, such as fractal noise) has
+// nothing a renderer or a brush could show, and an image of no name would be
+// written as a texture file of no name: it is left out with a warning, as the
+// LWO2 import leaves out an image map without an image. One warning tells of
+// the surface's procedural textures, and every surface of one name shares one
+// SURF record, so only the first of them warns: a file of thousands of
+// textures without images shows one message per surface, not one per texture.
+BFields withoutImagelessTextures(const BFields& surface, TargetCell& lineTarget, std::set<std::string>& warned) {
+    bool any = false;
+    for (const BLV& t : buildingListField(surface, kTextures)) any = any || textureFile(t).view().empty();
+    if (!any) return surface;
+    const MeklString name = buildingStringField(surface, kName, "");
+    if (warned.insert(name.str()).second)
+        reportMessage(kSeverityWarning, lineTarget, LightWaveSurfaces::textureWithoutImageWarning(name.view()));
+    return setBuildingField(surface, kTextures, [](const BList& textures) {
+        std::vector<BLV> kept;
+        for (const BLV& t : textures)
+            if (!textureFile(t).view().empty()) kept.push_back(t);
+        return BList::fromVector(kept);
+    });
 }
 
 }  // namespace
@@ -137,8 +166,11 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
     surfaces.reserve(pairedSurfaces.size());
     const BListUpdate finishTextures =
         mapUpdate([&errorTarget](const BLV& t) { return textureLWOBToMekl(errorTarget, t); });
+    std::set<std::string> warned;
     for (const BFields& s : pairedSurfaces) {
-        surfaces.push_back(setBuildingField(LightWaveSurfaces::opacityFromTransparency(s), kTextures, finishTextures));
+        const BFields finished =
+            setBuildingField(LightWaveSurfaces::opacityFromTransparency(s), kTextures, finishTextures);
+        surfaces.push_back(withoutImagelessTextures(finished, ctx.cells.lineTarget, warned));
     }
 
     // Image names in order of first use.
@@ -146,7 +178,7 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
     std::vector<MeklString> imageNames;
     for (const BFields& s : surfaces) {
         for (const BLV& t : buildingListField(s, kTextures)) {
-            const MeklString file = t.isRecord() ? buildingStringField(t.asRecord(), kFile, "") : MeklString();
+            const MeklString file = textureFile(t);
             if (imageIndex.find(file.view())) continue;
             imageIndex = imageIndex.insert(file.view(), static_cast<std::int32_t>(imageNames.size()));
             imageNames.push_back(file);

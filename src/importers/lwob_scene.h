@@ -6,9 +6,12 @@
 //     record of that name (textures put back into file order), or the default
 //     surface; "name" added.
 //   assembleScene: every surface's opacity and finished textures, the image
-//     list (each distinct texture file name once, in order of first use, the
-//     empty name for a texture without one), the mesh, and the scene record
-//     "mesh" {"vertices", "faces"}, "surfaces", "images".
+//     list (each distinct texture file name once, in order of first use), the
+//     mesh, and the scene record "mesh" {"vertices", "faces"}, "surfaces",
+//     "images". A texture without an image file (a procedural texture) is
+//     left out; a surface that loses any warns once, "Warning: A texture of
+//     the surface named \"" + name + "\" has no image and is left out!\n" to
+//     ctx.cells.lineTarget (not again for a later SRFS entry of its name).
 
 #include <string>
 #include <vector>

@@ -119,7 +119,10 @@ void writeRIBHeader(RibRoutes& routes) {
 }
 
 // Every image becomes the texture "fileTex" + its position, whether a surface
-// uses it or not.
+// uses it or not. An image without a file name (a clip that is no still
+// image) has nothing to make a texture of, and a renderer refuses a
+// MakeTexture of no file: its name is declared, for the surfaces that pass
+// it, and no texture is made.
 void writeTextures(const MeklList& images, RIBExportContext& context) {
     RibRoutes& routes = context.routes;
     std::int64_t i = 0;
@@ -129,6 +132,8 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
         const std::string text =
             neutralToPlatform(context.access, fileName, context.platform, context.cells.errorTarget);
         const std::string textureName = outDeclare(routes, context.tokens, "fileTex" + intToString(i), "string");
+        ++i;
+        if (text.empty()) continue;
         outF(routes, "MakeTexture");
         outSPF(routes);
         ribQuoted(routes, text);
@@ -145,7 +150,6 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
         outSPF(routes);
         outF(routes, ribReal(2.0));
         outNLF(routes);
-        ++i;
     }
 }
 

@@ -77,6 +77,7 @@ Bytes fullObject() {
         .subChunk("TSIZ", point(1, 2, 3))
         .subChunk("TCTR", point(0.5f, 0, -1))
         .subChunk("DTEX", names({"Fractal Noise"}))
+        .subChunk("TIMG", names({"textures/noise.iff"}))
         .subChunk("TFLG", u16(0))
         .subChunk("TVAL", u16(128))
         .subChunk("TFRQ", u16(3))
@@ -170,7 +171,7 @@ const std::string kFullObjectScene = "{\n  mesh: {\n    vertices: [\n" + vertexT
     {
       fileName: {
         absolute: false
-        path: ""
+        path: "textures/noise.iff"
         volume: ""
       }
     }
@@ -340,8 +341,10 @@ TEST(LWOBImport, TextureRuns) {
     EXPECT_EQ(texturesFor(Bytes()
                               .subChunk("CTEX", Bytes().text("Planar Image Map").u8(0))
                               .subChunk("TFLG", u16(0x0C))
+                              .subChunk("TIMG", names({"a.bmp"}))
                               .subChunk("BTEX", names({"Planar Image Map", "x"}))
                               .subChunk("TFLG", u16(0x03))
+                              .subChunk("TIMG", names({"a.bmp"}))
                               .subChunk("TSIZ", point(2, 2, 2))),
               "      textures: [\n        {\n          projection: \"planar\"\n" + planarX +
                   "            ScaleXYZ(POINT(0.0, 0.0, 0.0))\n" + shiftAndEnd +
@@ -372,6 +375,35 @@ TEST(LWOBImport, TexturesSharingAFileShareOneImage) {
     EXPECT_NE(r.scene.find("  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
                            "        volume: \"\"\n      }\n    }\n    {\n      fileName: {\n        absolute: false\n"
                            "        path: \"img/x.bmp\"\n"),
+              std::string::npos)
+        << r.scene;
+}
+
+// A texture without an image file (a procedural one, or one whose image
+// name is empty) would make a texture of no file: it is left out and makes
+// no image; its surface warns once, however many it loses and however often
+// SRFS names it.
+TEST(LWOBImport, TexturesWithoutAnImageAreLeftOut) {
+    Bytes a, b;
+    a.subChunk("TTEX", names({"Fractal Noise"})).subChunk("TFP0", real(0.5f));
+    a.subChunk("CTEX", names({"Planar Image Map"})).subChunk("TIMG", names({"img/w.bmp"}));
+    a.subChunk("BTEX", names({"Planar Image Map"})).subChunk("TIMG", names({""}));
+    b.subChunk("DTEX", names({"Fractal Noise"}));
+    Bytes file = form(Bytes()
+                          .chunk("PNTS", point(0, 0, 0))
+                          .chunk("SRFS", names({"A", "B", "A"}))
+                          .bytes(surf("A", a))
+                          .bytes(surf("B", b))
+                          .chunk("POLS", polygon({0}, 1)));
+    Read r = readBytes(file);
+    const std::string leftOut = "Warning: A texture of the surface named \"A\" has no image and is left out!\n\n";
+    EXPECT_EQ(r.reports, leftOut + "Warning: A texture of the surface named \"B\" has no image and is left out!\n\n");
+    std::size_t textures = 0;
+    for (std::size_t at = 0; (at = r.scene.find("textureChannel: ", at)) != std::string::npos; ++at) ++textures;
+    EXPECT_EQ(textures, 2u) << r.scene;  // the colour texture of each surface named "A"
+    EXPECT_NE(r.scene.find("textureChannel: \"color\"\n          image: 0\n"), std::string::npos) << r.scene;
+    EXPECT_NE(r.scene.find("  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
+                           "        volume: \"\"\n      }\n    }\n  ]\n"),
               std::string::npos)
         << r.scene;
 }

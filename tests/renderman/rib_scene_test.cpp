@@ -170,6 +170,14 @@ TEST(RibScene, SmallScenes) {
              "MakeTexture \"/tex/a\\tb\\303\\251.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \n"
              "\"gaussian\" 2 2\n" +
              kFrameBegin + kFrameEnd},
+        {"an image without a file name is declared and makes no texture",
+         scene({}, {}, {}, {image(""), image("maps/stone.tga")}), "Unix",
+         kHeader +
+             "Declare \"fileTex0\" \"string\"\n"
+             "Declare \"fileTex1\" \"string\"\n"
+             "MakeTexture \"maps/stone.tga\" \"fileTex1\" \"periodic\" \"periodic\" \n"
+             "\"gaussian\" 2 2\n" +
+             kFrameBegin + kFrameEnd},
         {"an absolute Unix path", scene({}, {}, {}, {image("tex/wood.bmp", true)}), "Unix",
          kHeader +
              "Declare \"fileTex0\" \"string\"\n"
