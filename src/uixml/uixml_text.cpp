@@ -46,8 +46,7 @@ struct Tokens {
 Tokens buildTokens() {
     const auto names = selfNames();
     auto parserOf = [&](auto pred) { return CharParser{CharClass(tableWhere(pred)), names}; };
-    const CharParser whiteSpace =
-        parserOf([](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    const CharParser whiteSpace = TextParsers::charParser(TextParsers::whiteSpace());
     return Tokens{
         .whiteSpace = whiteSpace.cls,
         .firstOfName = TextParsers::charOf(parserOf(isLetter)),
