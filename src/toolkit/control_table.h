@@ -26,7 +26,6 @@
 #include <memory>
 #include <vector>
 
-#include "sdl/sdl_types.h"
 #include "toolkit/control_id.h"
 #include "toolkit/observable_array.h"
 #include "toolkit/observable_value.h"
@@ -36,6 +35,7 @@
 namespace mekalo {
 
 struct UIControl;
+class Painter;
 
 // What a control class gives each of its controls: its drawing and the
 // release of its own resources. A class derives from it and overrides what
@@ -44,11 +44,12 @@ class ControlBehaviour {
 public:
     virtual ~ControlBehaviour() = default;
 
-    // Draws the control's own pixels on its sub-surface: (0, 0) is the
-    // control's top-left corner, and the surface is already clipped to what
-    // must be drawn. Children are drawn afterwards, over it.
-    virtual void draw(SDL_Surface* surface, UIControl& self) {
-        (void)surface;
+    // Draws the control's own pixels through the painter (painter.h), whose
+    // surface is the control's own: (0, 0) is the control's top-left corner,
+    // and its clip is the part that must be drawn now. Children are drawn
+    // afterwards, over it.
+    virtual void draw(const Painter& painter, UIControl& self) {
+        (void)painter;
         (void)self;
     }
 

@@ -44,16 +44,28 @@ void ProbeBehaviour::note(const std::string& event) {
         if (event.compare(0, prefix.size(), prefix) == 0) throw EGeneric::of("Probe", label_ + ": " + event);
 }
 
-void ProbeBehaviour::draw(SDL_Surface*, UIControl&) {
+void ProbeBehaviour::draw(const Painter& painter, UIControl& self) {
     ++draws_;
+    lastClip_ = painter.clip();
     note("draw");
+    if (fill_) {
+        const IRect2D r = self.boundingbox->get();
+        painter.fillRectRGB({0, 0, r.w, r.h}, *fill_);
+    }
 }
 
 void ProbeBehaviour::cleanup(UIControl&) { note("cleanup"); }
 
 Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string label, const ControlArgs& args) {
     ControlBuilder b(toolkit, args);
+    Probe p = buildProbe(b, std::move(log), std::move(label));
+    p.id = b.finish();
+    return p;
+}
+
+Probe buildProbe(ControlBuilder& b, std::shared_ptr<ProbeLog> log, std::string label) {
     Probe p;
+    p.id = b.id();
     p.behaviour = std::make_shared<ProbeBehaviour>(std::move(label), std::move(log));
     p.text = b.addString("text", "");
     p.items = b.addStrings("items");
@@ -75,7 +87,6 @@ Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string lab
     logChanges<StringCell, NString>(p.behaviour, c.name, "name");
     logChanges<StringCell, NString>(p.behaviour, c.className, "class");
     b.setBehaviour(p.behaviour);
-    p.id = b.finish();
     return p;
 }
 

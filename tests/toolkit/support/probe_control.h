@@ -10,6 +10,9 @@
 //   child.text->set("hi");          // logs "a: set text \"hi\""
 //   child.behaviour->failOn("draw"); // its next draw logs "a: draw", then raises
 //
+// Drawing: the probe logs "draw", remembers the painter's clip and, when told
+// a colour with fillWith, fills its whole rectangle {0, 0, w, h} with it.
+//
 // Log entries are "<label>: <event>". Events: "draw", "cleanup", and
 // "set <attribute> <text form>" after every change of a single-value cell
 // (its own and the standard ones; "set peer #<slot index>" for the handle). Told to fail on an event prefix, the probe
@@ -22,11 +25,15 @@
 //   "hover" NBool false (not a state attribute)
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "toolkit/colour.h"
 #include "toolkit/control_builder.h"
+#include "toolkit/irect2d.h"
+#include "toolkit/painter.h"
 #include "toolkit/toolkit.h"
 
 namespace mekalo::test {
@@ -43,7 +50,7 @@ public:
     ProbeBehaviour(std::string label, std::shared_ptr<ProbeLog> log)
         : label_(std::move(label)), log_(std::move(log)) {}
 
-    void draw(SDL_Surface* surface, UIControl& self) override;
+    void draw(const Painter& painter, UIControl& self) override;
     void cleanup(UIControl& self) override;
 
     // Every later event that starts with the prefix raises after it is logged.
@@ -53,14 +60,21 @@ public:
     // Logs "<label>: <event>" and raises when told to.
     void note(const std::string& event);
 
+    // Every later draw fills the control's rectangle with the colour.
+    void fillWith(Colour colour) { fill_ = colour; }
+
     const std::string& label() const { return label_; }
     int draws() const { return draws_; }
+    // The painter's clip at the last draw.
+    const IRect2D& lastClip() const { return lastClip_; }
 
 private:
     std::string label_;
     std::shared_ptr<ProbeLog> log_;
     std::vector<std::string> failOn_;
     int draws_ = 0;
+    std::optional<Colour> fill_;
+    IRect2D lastClip_;
 };
 
 struct Probe {
@@ -78,5 +92,10 @@ struct Probe {
 
 Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string label,
                 const ControlArgs& args = {true, {}, {0, 0, 10, 10}});
+
+// The probe's attributes, observers and behaviour on a control being built,
+// for tests that add more before they finish it (a top-level window); the
+// returned probe's id is the builder's.
+Probe buildProbe(ControlBuilder& builder, std::shared_ptr<ProbeLog> log, std::string label);
 
 }  // namespace mekalo::test
