@@ -1,9 +1,15 @@
 // A redraw makes a sub-surface for every control it paints, sets its clip
 // and fills or blits into it: making one must stay a small allocation and
-// never touch the pixels.
+// never touch the pixels. The audio callback mixes a whole queue in one pass
+// without allocating.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "sdl/sdl_audio_mixer.h"
 #include "sdl/sdl_binding.h"
 
 using namespace mekalo::SDLFuncs;
@@ -38,6 +44,24 @@ void BM_FillWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FillWindow);
 
+// One callback of the opened device (5512 stereo 16-bit samples) with the
+// queue full of repeating sounds that run on past the buffer.
+void BM_MixFullQueue(benchmark::State& state) {
+    constexpr int kBufferBytes = 5512 * 4;
+    AudioMixer mixer;
+    for (int i = 0; i < AudioMixer::kQueueSize; ++i)
+        mixer.add(std::make_shared<const std::vector<Uint8>>(30000, static_cast<Uint8>(i)), 1);
+    std::vector<Uint8> stream(kBufferBytes);
+    for (auto _ : state) {
+        std::fill(stream.begin(), stream.end(), Uint8{0});
+        AudioMixer::callback(&mixer, stream.data(), kBufferBytes);
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kBufferBytes * AudioMixer::kQueueSize);
+}
+BENCHMARK(BM_MixFullQueue);
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

@@ -9,7 +9,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "sdl/sdl_audio.h"
 #include "sdl/sdl_binding.h"
+#include "sdl/sdl_printing.h"
 
 struct SDL_SysWMinfo;
 
@@ -58,7 +60,7 @@ struct WmInfoDeleter {
 };
 
 struct SdlBinding::State {
-    explicit State(LogFiles logs) : logs(logs) {}
+    State(SdlBinding& binding, LogFiles logs) : logs(logs), audio(logs), printer(binding, logs) {}
 
     // Writes the log when this binding writes logs (see myLogError).
     void log(const char* path, const char* message) const;
@@ -76,6 +78,8 @@ struct SdlBinding::State {
     // window system keeps for an earlier surface at the same address is then
     // seen as stale and rebuilt.
     unsigned nextViewVersion = 0x80000000u;
+    Audio audio;
+    Printer printer;
 };
 
 }  // namespace mekalo::SDLFuncs

@@ -2,10 +2,12 @@
 // The real binding over SDL 1.2, and the rest of the layer that the program
 // itself does not call: subsystems, video queries, colour keys and alpha, the
 // colour decomposition, the event queue's own controls, window-manager
-// information, versions and the small constants.
+// information, versions, the small constants, the sound player, printing and
+// the image-file loader.
 //
 // The binding keeps the one event, the last mouse state, the last colour
-// decomposition and the sub-surfaces it made; one binding serves the program.
+// decomposition, the sub-surfaces it made, the sound player and the printer;
+// one binding serves the program.
 // Surfaces work without mltSDL_Init; the screen, the events and the input
 // state need it.
 
@@ -13,12 +15,12 @@
 #include <memory>
 
 #include "sdl/binding.h"
+#include "sdl/sdl_logs.h"
 
 namespace mekalo::SDLFuncs {
 
-// Whether failed calls write their log file in the working directory. The
-// program always does; a test that only wants drawing may leave them out.
-enum class LogFiles { Write, Skip };
+class Audio;
+class Printer;
 
 class SdlBinding final : public Binding {
 public:
@@ -88,7 +90,8 @@ public:
     int mltSDL_GetMouseStatePosY() override;
 
     // -- Start-up and video, not used by the program --------------------------
-    // A negative result writes "SDL_InitSubSystem.log".
+    // A negative result writes "SDL_InitSubSystem.log". Quitting the audio
+    // subsystem (flag 0x10) ends the sound player first, as mltSDL_Quit does.
     int mltSDL_InitSubSystem(std::uint32_t flags);
     void mltSDL_QuitSubSystem(std::uint32_t flags);
     Surface mltSDL_GetVideoSurface();
@@ -133,6 +136,16 @@ public:
     // The one kept event, for the compact event interface below.
     const SDL_Event* mltGlobalEvent() const;
 
+    // -- Sound, printing and image files, not used by the program -------------
+    // The sound player (sdl/sdl_audio.h); mltSDL_Quit and the binding's end
+    // end it too.
+    Audio& audio();
+    // The printing calls (sdl/sdl_printing.h).
+    Printer& printer();
+    // Loads nothing: writes "SDLImage_IMG_Load.log" ("Could not open Image
+    // file: " and the name) and gives an empty handle.
+    Surface mlSDLImage_IMG_Load(const std::string& fileName);
+
 private:
     struct State;
     std::unique_ptr<State> state_;
@@ -149,6 +162,10 @@ int mltSDL_VERSIONNUM(int a, int b, int c);
 
 // Does nothing.
 void mltQor_ExecuteFile();
+
+// The bits of x as a 32-bit float, rounded in the processor's current rounding
+// mode (to nearest, ties to even, unless changed): 1.0 gives 0x3F800000.
+std::uint32_t mltNumericRepPrimitivesRealToWord32(double x);
 
 // One member of a pixel format each.
 int mltSDLPixelFormat_GetBitsPerPixel(SDL_PixelFormat* format);

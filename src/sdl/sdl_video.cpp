@@ -11,9 +11,7 @@ namespace mekalo::SDLFuncs {
 
 void WmInfoDeleter::operator()(SDL_SysWMinfo* info) const { delete info; }
 
-void SdlBinding::State::log(const char* path, const char* message) const {
-    if (logs == LogFiles::Write) myLogError(path, message);
-}
+void SdlBinding::State::log(const char* path, const char* message) const { myLogError(logs, path, message); }
 
 const SubSurface* SdlBinding::State::findSubSurface(const SDL_Surface* surface) const {
     if (subSurfaces.empty()) return nullptr;
@@ -28,11 +26,15 @@ Frame SdlBinding::State::frameOf(const SDL_Surface* surface) const {
     return {0, 0, surface->w, surface->h};
 }
 
-SdlBinding::SdlBinding(LogFiles logs) : state_(std::make_unique<State>(logs)) {
+SdlBinding::SdlBinding(LogFiles logs) : state_(std::make_unique<State>(*this, logs)) {
     state_->wmInfo.reset(new SDL_SysWMinfo{});
 }
 
 SdlBinding::~SdlBinding() = default;
+
+Audio& SdlBinding::audio() { return state_->audio; }
+
+Printer& SdlBinding::printer() { return state_->printer; }
 
 // ---------------------------------------------------------------------------
 // Start-up and video.
@@ -43,7 +45,12 @@ int SdlBinding::mltSDL_Init(std::uint32_t flags) {
     return result;
 }
 
-void SdlBinding::mltSDL_Quit() { SDL_Quit(); }
+// The window system closes the audio device as it goes; the sound player
+// ends first so that it knows.
+void SdlBinding::mltSDL_Quit() {
+    state_->audio.mltQor_AudioEnd();
+    SDL_Quit();
+}
 
 int SdlBinding::mltSDL_InitSubSystem(std::uint32_t flags) {
     int result = SDL_InitSubSystem(flags);
@@ -51,7 +58,10 @@ int SdlBinding::mltSDL_InitSubSystem(std::uint32_t flags) {
     return result;
 }
 
-void SdlBinding::mltSDL_QuitSubSystem(std::uint32_t flags) { SDL_QuitSubSystem(flags); }
+void SdlBinding::mltSDL_QuitSubSystem(std::uint32_t flags) {
+    if (flags & SDL_INIT_AUDIO) state_->audio.mltQor_AudioEnd();
+    SDL_QuitSubSystem(flags);
+}
 
 Surface SdlBinding::mltSDL_SetVideoMode(int width, int height, int bitsPerPixel, std::uint32_t flags) {
     return Surface::borrowed(SDL_SetVideoMode(width, height, bitsPerPixel, flags));
