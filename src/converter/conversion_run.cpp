@@ -1,7 +1,5 @@
 #include "converter/conversion_run.h"
 
-#include <sys/stat.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "converter/lwo2_writer.h"
 #include "converter/t3d_writer.h"
 #include "errors/number_text.h"
+#include "errors/output_file.h"
 #include "importers/import_context.h"
 #include "importers/importer_frame.h"
 #include "importers/neutral_file_names.h"
@@ -36,27 +35,17 @@ std::vector<OutputPair> outputPairs(const ConversionSettings& s) {
     return pairs;
 }
 
-// True when both names lead to the same file on disk (hard and symbolic
-// links included); a name that does not exist is no file at all.
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat sa {};
-    struct stat sb {};
-    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The writer's work, under the handler that turns any failure into the
-// write-failure report. Writing over the source would destroy it before it
-// could be read again, so that fails before anything is opened.
+// write-failure report. Writing over the source would destroy it, so that
+// fails before the writer starts (the writers' opener checks it again, for
+// every file it opens).
 template <class Write>
 void underWriteHandler(ConversionEnvironment& env, const OutputPair& pair, Write&& write) {
     withCause(
         env.cells.errorTarget, kSeverityError,
         [&] { return "Error: Could not write output file " + pair.outputName + "\n"; },
         [&] {
-            if (sameFile(pair.sourceName, pair.outputName))
-                reportFailure(kSeverityError, env.cells.errorTarget,
-                              "Output file is the same as the source file " + pair.outputName + "!\n");
+            refuseSourceAsOutput(pair.outputName, pair.sourceName, env.cells.errorTarget);
             write();
         });
 }
@@ -75,14 +64,14 @@ void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const O
     if (s.outputFormat == kFormatLWO2) {
         outF(env.progress, "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + pair.outputName + "\n");
         underWriteHandler(env, pair, [&] {
-            MeklToLWO2::translate(MeklToLWO2::WriterContext{env.cells.errorTarget, env.access}, scene,
-                                  pair.outputName);
+            MeklToLWO2::translate(MeklToLWO2::WriterContext{env.cells.errorTarget, env.access, pair.sourceName},
+                                  scene, pair.outputName);
         });
     } else if (s.outputFormat == kFormatT3D) {
         outF(env.progress, "Writing Unreal brush file " + pair.outputName + "\n");
         underWriteHandler(env, pair, [&] {
             ExportUnrealT3D::T3DWriterContext context{env.cells, env.access, env.standardOutput,
-                                                      s.operatingSystemType};
+                                                      s.operatingSystemType, pair.sourceName};
             ExportUnrealT3D::translate(context, scene, pair.outputName);
         });
     } else if (s.outputFormat == kFormatRIB) {
@@ -92,6 +81,7 @@ void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const O
         ExportRIB::RIBExportContext context{env.cells,     env.access,   env.ribRoutes,         env.ribTokens,
                                             env.progress, env.slTables, s.operatingSystemType};
         context.shaderNames = &run.shaderNames;
+        context.sourceName = pair.sourceName;
         ExportRIB::exportRIB(scene, pair.outputName, context);
     } else {
         // The check admits no other format.

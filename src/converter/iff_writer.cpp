@@ -283,13 +283,4 @@ void writeIFFForm(OutStream& out, TargetCell& errorTarget, std::string_view form
     }
 }
 
-std::unique_ptr<OutStream> openOutputFile(const std::string& name) {
-    // The system takes the name up to its first NUL; a name with one inside
-    // would open another file than the one named.
-    if (name.find('\0') != std::string::npos) throw Io();
-    return OutStream::openFile(name);
-}
-
-void closeOutputFile(OutStream& out) { out.close(); }
-
 }  // namespace mekalo

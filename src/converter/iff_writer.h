@@ -1,15 +1,14 @@
 #pragma once
-// Writing IFF files: the output file stream and an encoder that turns a
-// description of chunks into big-endian bytes in two passes, sizing first and
-// writing second, so every length is known before its bytes and the stream is
-// never rewound.
+// Writing IFF files: an encoder that turns a description of chunks into
+// big-endian bytes in two passes, sizing first and writing second, so every
+// length is known before its bytes and the stream is never rewound.
 //
 // Usage:
 //   std::vector<IFFChunk> chunks;
 //   chunks.push_back(IFFChunk{"TAGS", {IFFItem::cString("default")}, "Exception in outTAGS"});
-//   std::unique_ptr<OutStream> out = openOutputFile("a.lwo");
+//   std::unique_ptr<OutStream> out = openOutputFile("a.lwo");   // errors/output_file.h
 //   writeIFFForm(*out, errorTarget, "LWO2", chunks);
-//   closeOutputFile(*out);
+//   out->close();
 //
 // Item kinds and their bytes:
 //   Id4       four characters (another count fails with Size)     4
@@ -126,13 +125,5 @@ void encodeIFFItems(OutStream& out, TargetCell& errorTarget, const IFFItem& item
 // Size before anything is written.
 void writeIFFForm(OutStream& out, TargetCell& errorTarget, std::string_view formType,
                   const std::vector<IFFChunk>& chunks);
-
-// Creates or truncates the file (permission bits 0666 less the umask); Io
-// when it cannot be opened. The stream is closed when it is destroyed, so a
-// failure half-way closes it as well.
-std::unique_ptr<OutStream> openOutputFile(const std::string& name);
-
-// Flushes the buffer and closes the file.
-void closeOutputFile(OutStream& out);
 
 }  // namespace mekalo

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "errors/number_text.h"
+#include "errors/output_file.h"
 #include "geometry/point_records.h"
 #include "values/mekl_print.h"
 
@@ -175,7 +176,7 @@ void translate(const WriterContext& ctx, const MeklValue& scene, const std::stri
                       printRecord(meshFields));
     MeshData data = readMesh(ctx, ctx.access.forceGetVertices(meshFields), ctx.access.forceGetFaces(meshFields));
 
-    std::unique_ptr<OutStream> out = openOutputFile(outputName);
+    std::unique_ptr<OutStream> out = openOutputFile(outputName, ctx.sourceName, ctx.errorTarget);
     const std::int64_t faceCount = static_cast<std::int64_t>(data.cornerCounts.size());
     std::vector<IFFChunk> chunks;
     chunks.reserve(6);
@@ -186,7 +187,7 @@ void translate(const WriterContext& ctx, const MeklValue& scene, const std::stri
     chunks.push_back(outPTAG(faceCount));
     chunks.push_back(outSURF());
     writeIFFForm(*out, ctx.errorTarget, "LWO2", chunks);
-    closeOutputFile(*out);
+    out->close();
 }
 
 }  // namespace mekalo::MeklToLWO2

@@ -24,6 +24,8 @@ namespace mekalo::MeklToLWO2 {
 struct WriterContext {
     TargetCell& errorTarget;  // the scene checks and the chunk contexts
     const FieldAccess& access;
+    // The file the scene was read from, which the output must never replace.
+    std::string sourceName = {};
 };
 
 // Most corners an LWO2 polygon can have (its count has ten bits), and most
@@ -36,8 +38,9 @@ inline constexpr std::int64_t kMaxItems = std::int64_t{1} << 24;
 // "vertices" or "faces", a malformed vertex or face, a corner that names no
 // vertex of the scene, a polygon of more corners, or more vertices or faces,
 // than the file can hold each fail with a report to errorTarget, and no file
-// is made. Failures while the file is written are chained under the chunk's
-// context; the file is closed on every path.
+// is made. The file is opened by openOutputFile (errors/output_file.h): it is
+// written whole or not at all. Failures while the file is written are chained
+// under the chunk's context.
 void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName);
 
 // The chunk builders. Each polygon of outPolygons is a group of its own

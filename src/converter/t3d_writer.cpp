@@ -11,10 +11,10 @@
 #include <span>
 #include <vector>
 
-#include "converter/iff_writer.h"
 #include "errors/exceptions.h"
 #include "errors/number_text.h"
 #include "errors/out_stream.h"
+#include "errors/output_file.h"
 #include "geometry/convex_split.h"
 #include "geometry/coord_transforms.h"
 #include "geometry/matrix4x4.h"
@@ -855,7 +855,8 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
     buffer.append(kBeginPolyList);
     Writer writer(context, mesh, surfaces, positions, buffer);
     // What was written before a failure stays in the output, as far as the
-    // failing polygon's header line.
+    // failing polygon's header line (a file from openOutputFile is then
+    // discarded whole).
     try {
         for (std::size_t number = 0; number < polygons.items.size(); ++number) {
             const PolygonItem& item = polygons.items[number];
@@ -875,7 +876,7 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
 }
 
 void translate(const T3DWriterContext& context, const MeklValue& scene, const std::string& outputName) {
-    std::unique_ptr<OutStream> file = openOutputFile(outputName);
+    std::unique_ptr<OutStream> file = openOutputFile(outputName, context.sourceName, context.cells.errorTarget);
     writeT3D(context, scene, *file);
     file->close();
 }

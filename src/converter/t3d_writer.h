@@ -6,9 +6,10 @@
 //   ExportUnrealT3D::T3DWriterContext context{cells, access, standardOutput, "Unix"};
 //   ExportUnrealT3D::translate(context, scene, "out.t3d");
 //
-// translate creates (or empties) the output file first and then writes it
-// front to back; any failure raises and leaves what was written so far, and
-// the file is closed on every path. Problems that do not stop the file are
+// translate opens the output file first (openOutputFile, errors/output_file.h)
+// and then writes it front to back; the file takes its name only when it is
+// complete, so any failure raises and leaves an older file of that name as it
+// was. Problems that do not stop the file are
 // written to `warnings` (flushed at once), the notices of faces that cannot
 // be split into convex pieces included; only a face of two corners, which is
 // dropped, is reported to cells.lineTarget ("Degenerate convex polygon
@@ -34,6 +35,8 @@ struct T3DWriterContext {
     // "Unix" or "Windows": how an image's file name is rendered before the
     // texture name is taken from it.
     std::string_view operatingSystemType;
+    // The file the scene was read from, which the output must never replace.
+    std::string sourceName = {};
 };
 
 // Writes the scene as the T3D file `outputName`.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "errors/exceptions.h"
@@ -40,16 +41,73 @@ std::unique_ptr<OutStream> OutStream::openFile(const std::string& name) {
     }
 }
 
+namespace {
+
+// A name for a temporary file in the folder of `target` that no other file
+// has: a hidden, short name (the target's own name may already be as long as
+// a name can be) from the process number and a count.
+std::string temporaryNameBeside(const std::string& target, std::uint64_t count) {
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return folder + ".mekalo-" + std::to_string(::getpid()) + "-" + std::to_string(count) + ".tmp";
+}
+
+std::uint64_t gTemporaryCount = 0;
+
+}  // namespace
+
+std::unique_ptr<OutStream> OutStream::openReplacing(const std::string& target, std::optional<unsigned> mode) {
+    std::string temporary;
+    int fd = -1;
+    // Another process may hold a name of the same form; the next count is tried.
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary = temporaryNameBeside(target, gTemporaryCount++);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EINTR && (errno != EEXIST || attempt >= 100)) throw Io(systemReason(errno));
+    }
+    // A file that replaces another keeps its permissions; failing that, it
+    // keeps those of a new file.
+    if (mode) (void)::fchmod(fd, static_cast<mode_t>(*mode));
+    try {
+        std::unique_ptr<OutStream> stream(new OutStream(fd, true, target));
+        stream->temporary_ = std::move(temporary);
+        return stream;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
 std::unique_ptr<OutStream> OutStream::overDescriptor(int fd) {
     return std::unique_ptr<OutStream>(new OutStream(fd, false, "<fd " + std::to_string(fd) + ">"));
 }
 
 OutStream::~OutStream() {
+    if (!temporary_.empty()) {
+        discard();
+        return;
+    }
     try {
         close();
     } catch (...) {
         // Nothing can be reported from a destructor; the stream is closed anyway.
     }
+}
+
+void OutStream::leaveList() {
+    if (prev_) prev_->next_ = next_; else gHead = next_;
+    if (next_) next_->prev_ = prev_; else gTail = prev_;
+    prev_ = next_ = nullptr;
+}
+
+void OutStream::discard() noexcept {
+    if (fd_ < 0) return;
+    leaveList();
+    ::close(fd_);
+    fd_ = -1;
+    used_ = 0;
+    ::unlink(temporary_.c_str());
 }
 
 void OutStream::writeOut(const char* data, std::size_t size) {
@@ -96,9 +154,7 @@ void OutStream::flush() {
 void OutStream::close() {
     if (fd_ < 0) return;
     // Leave the list first, so a failure below never leaves a closed stream in it.
-    if (prev_) prev_->next_ = next_; else gHead = next_;
-    if (next_) next_->prev_ = prev_; else gTail = prev_;
-    prev_ = next_ = nullptr;
+    leaveList();
 
     // The first failure is the one raised, with its reason.
     std::optional<SysErr> failure;
@@ -112,6 +168,11 @@ void OutStream::close() {
     int fd = fd_;
     fd_ = -1;
     if (ownsFd_ && ::close(fd) != 0 && !failure) failure = SysErr(systemReason(errno));
+    if (!temporary_.empty()) {
+        // Complete and closed: only now does the file take its name.
+        if (!failure && ::rename(temporary_.c_str(), name_.c_str()) != 0) failure = SysErr(systemReason(errno));
+        if (failure) ::unlink(temporary_.c_str());
+    }
     if (failure) throw *failure;
 }
 

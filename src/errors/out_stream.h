@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,12 +24,23 @@ public:
     // cannot be opened.
     static std::unique_ptr<OutStream> openFile(const std::string& name);
 
+    // A file written whole or not at all: the bytes go to a new temporary
+    // file in the folder of `target`, which close() renames over `target`
+    // once they are all written out and the file is closed. A stream
+    // destroyed before that (a failure half-way), or whose close fails,
+    // removes the temporary file, so a file already named `target` stays as
+    // it was. The file gets the permission bits `mode` (those of the file it
+    // replaces), or, without one, those of a new file (0666 less the umask).
+    // Raises Io when the temporary file cannot be made.
+    static std::unique_ptr<OutStream> openReplacing(const std::string& target, std::optional<unsigned> mode);
+
     // A stream over a descriptor the process already has (standard output,
     // standard error). Closing the stream does not close the descriptor.
     static std::unique_ptr<OutStream> overDescriptor(int fd);
 
     // Closes the stream if it is still open; buffered bytes are written out
-    // when that can be done, and any failure is swallowed.
+    // when that can be done, and any failure is swallowed. A stream from
+    // openReplacing is discarded instead: its temporary file is removed.
     ~OutStream() override;
 
     OutStream(const OutStream&) = delete;
@@ -43,9 +55,10 @@ public:
     }
     void flush() override;
 
-    // Flushes and closes; the stream leaves the list of open streams even when
-    // the flush fails (the failure is raised after the descriptor is closed).
-    // Closing a closed stream does nothing.
+    // Flushes and closes (and, for a stream from openReplacing, puts the file
+    // in place); the stream leaves the list of open streams even when this
+    // fails (the failure, SysErr with the system's reason, is raised after
+    // the descriptor is closed). Closing a closed stream does nothing.
     void close();
 
     bool isOpen() const { return fd_ >= 0; }
@@ -57,6 +70,10 @@ private:
     OutStream(int fd, bool ownsFd, std::string name);
     void writeByteSlow(std::uint8_t byte);
     void writeOut(const char* data, std::size_t size);
+    void leaveList();
+    // Closes the descriptor without writing out the buffer and removes the
+    // temporary file of a stream from openReplacing.
+    void discard() noexcept;
 
     friend void flushOpenOutStreams();
     friend std::size_t openOutStreamCount();
@@ -65,6 +82,8 @@ private:
     bool ownsFd_;
     bool lineBuffered_;
     std::string name_;
+    // For a stream from openReplacing: the temporary file being written.
+    std::string temporary_;
     std::uint64_t written_ = 0;
     std::size_t used_ = 0;
     char buffer_[kBufferSize];

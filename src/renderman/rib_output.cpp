@@ -2,6 +2,7 @@
 
 #include "errors/int32.h"
 #include "errors/number_text.h"
+#include "errors/output_file.h"
 
 namespace mekalo {
 
@@ -163,7 +164,7 @@ void beginRIBFile(RibRoutes& routes, RibTokenSet& tokens, const std::string& fil
         return;
     }
     auto context = std::make_unique<RIBContext>();
-    context->stream = OutStream::openFile(name);
+    context->stream = openOutputFile(name);
     routes.table_[static_cast<std::size_t>(slot)] = std::move(context);
     routes.current_ = slot;
 }
@@ -185,14 +186,15 @@ void resetRIBRoutes(RibRoutes& routes) { routes.current_ = -1; }
 
 void abandonRIBFile(RibRoutes& routes) noexcept {
     if (routes.current()) {
-        // The stream's destructor writes out what it can and swallows failures.
+        // The stream's destructor discards the unfinished file (a device
+        // named as the file is written out as far as it goes).
         routes.table_[static_cast<std::size_t>(routes.current_)].reset();
     }
     resetRIBRoutes(routes);
 }
 
 void writeRIBFile(RibRoutes& routes, ProgressRoute& progress, RibTokenSet& tokens, TargetCell& errorTarget,
-                  const std::string& fileName, const std::function<void()>& body) {
+                  const std::string& fileName, const std::string& sourceName, const std::function<void()>& body) {
     outF(progress, "Writing RenderMan RIB file " + fileName + "\n");
     withCause(
         errorTarget, kSeverityError, [&] { return "Error: Could not write output file " + fileName + "\n"; },
@@ -203,6 +205,7 @@ void writeRIBFile(RibRoutes& routes, ProgressRoute& progress, RibTokenSet& token
                 RibRoutes& routes;
                 ~Abandon() { abandonRIBFile(routes); }
             } guard{routes};
+            refuseSourceAsOutput(fileName, sourceName, errorTarget);
             beginRIBFile(routes, tokens, fileName);
             body();
             endRIBFile(routes);

@@ -109,9 +109,10 @@ struct RIBParameter {
 void ribParameterList(RibRoutes& routes, const std::vector<RIBParameter>& parameters);
 
 // Registers the file name as a token, takes the lowest free slot, opens the
-// file (created or truncated) and points the routes at it. With every slot
-// taken, the routes are reset and no file is made. Raises Io when the file
-// cannot be opened; no slot is used then.
+// file (openOutputFile: it takes its name only when endRIBFile closes it) and
+// points the routes at it. With every slot taken, the routes are reset and no
+// file is made. Raises Io when the file cannot be opened; no slot is used
+// then.
 void beginRIBFile(RibRoutes& routes, RibTokenSet& tokens, const std::string& fileName);
 
 // Flushes and closes the current file, frees its slot and resets the routes;
@@ -122,16 +123,18 @@ void endRIBFile(RibRoutes& routes);
 // No current file; every route in its no-file state.
 void resetRIBRoutes(RibRoutes& routes);
 
-// Closes the current file without raising (what can be written is written)
-// and frees its slot; for an export that failed.
+// Discards the current file without raising (an older file of its name stays
+// as it was) and frees its slot; for an export that failed.
 void abandonRIBFile(RibRoutes& routes) noexcept;
 
 // One RIB file from start to end: writes "Writing RenderMan RIB file " +
 // fileName + "\n" to the progress route, then begins the file, runs body and
-// ends the file. Any failure after the progress line closes the file, frees
+// ends the file. Any failure after the progress line discards the file, frees
 // its slot and is chained under "Error: Could not write output file " +
-// fileName + "\n" to errorTarget.
+// fileName + "\n" to errorTarget; a file name that leads to the file
+// `sourceName` is such a failure (refuseSourceAsOutput), before the file is
+// begun.
 void writeRIBFile(RibRoutes& routes, ProgressRoute& progress, RibTokenSet& tokens, TargetCell& errorTarget,
-                  const std::string& fileName, const std::function<void()>& body);
+                  const std::string& fileName, const std::string& sourceName, const std::function<void()>& body);
 
 }  // namespace mekalo

@@ -409,7 +409,7 @@ void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportCon
     const std::filesystem::path shaderDirectory =
         context.shaderDirectory ? *context.shaderDirectory : std::filesystem::path(fileName).parent_path();
     writeRIBFile(context.routes, context.progress, context.tokens, context.cells.errorTarget, fileName,
-                 [&] { writeScene(scene, context, shaderDirectory); });
+                 context.sourceName, [&] { writeScene(scene, context, shaderDirectory); });
 }
 
 }  // namespace mekalo::ExportRIB

@@ -52,12 +52,17 @@ struct RIBExportContext {
     // conversion, so that the shaders of one source never overwrite those of
     // another that shares a surface name. None: this export's names alone.
     ExportRI::ShaderNames* shaderNames = nullptr;
+    // The file the scene was read from, which neither the RIB file nor a
+    // shader file may replace.
+    std::string sourceName = {};
 };
 
 // Writes the scene into the RIB file `fileName` and the surfaces' shader
-// files. Any failure after the progress line closes the RIB file and is
-// raised as "Error: Could not write output file " + fileName + "\n" with the
-// failure as its cause (through cells.errorTarget).
+// files, each opened by openOutputFile (errors/output_file.h), so each is
+// written whole or not at all. Any failure after the progress line discards
+// the RIB file and is raised as "Error: Could not write output file " +
+// fileName + "\n" with the failure as its cause (through cells.errorTarget);
+// the shader files finished by then stay.
 //
 // Each polygon statement (one per surface that faces use, one for the faces
 // without a surface) lists exactly the points its faces use, in ascending

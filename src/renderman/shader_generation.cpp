@@ -4,6 +4,7 @@
 
 #include "errors/number_text.h"
 #include "errors/out_stream.h"
+#include "errors/output_file.h"
 #include "renderman/shader_body.h"
 #include "renderman/sl_check.h"
 #include "renderman/sl_print.h"
@@ -238,7 +239,8 @@ void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Expected name not found for surface description!\n");
     outF(context.progress, "Writing RenderMan shader file " + shaderName + ".sl\n");
-    std::unique_ptr<OutStream> file = OutStream::openFile((shaderDirectory / (shaderName + ".sl")).string());
+    std::unique_ptr<OutStream> file =
+        openOutputFile((shaderDirectory / (shaderName + ".sl")).string(), context.sourceName, errorTarget);
     slPrintProgram(*file, checked);
 }
 

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +301,60 @@ TEST_F(RunTest, TheSourceFileIsNeverOverwritten) {
         EXPECT_EQ(readFileBytes(source), original);
         EXPECT_EQ(run.messages.text().find("Done!"), std::string::npos);
     }
+}
+
+// An output that fails half-way never leaves a half-written file: an older
+// file of its name stays byte for byte, and no temporary file is left.
+TEST_F(RunTest, AnOutputThatFailsHalfWayLeavesTheOlderFile) {
+    using namespace lwo2;
+    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
+                                     surf("Wall", "", {colr(1, 0, 0)})});
+    std::string source = writeText("wall.obj", object);
+    auto names = [&] {
+        std::set<std::string> n;
+        for (const auto& entry : fs::directory_iterator(dir.path())) n.insert(entry.path().filename().string());
+        return n;
+    };
+
+    // The RIB file fails late: its shader cannot be written (a folder holds
+    // the shader's name) after the header, textures and statements.
+    const std::string older = "older RIB\n";
+    writeText("wall.rib", older);
+    fs::create_directory(dir / "Wall.sl");
+    EXPECT_EQ(failure(defaultControls({source}, "RIB")),
+              "Error: Could not write output file " + path("wall.rib") +
+                  "\n\nThe exception which caused this:\nIs a directory\n");
+    EXPECT_EQ(readFileBytes(dir / "wall.rib"), older);
+    EXPECT_EQ(names(), (std::set<std::string>{"Wall.sl", "wall.obj", "wall.rib"}));
+
+    // The LWO2 file is written to a full disk through a symbolic link.
+    if (::access("/dev/full", W_OK) == 0) {
+        fs::create_symlink("/dev/full", dir / "full.lwo");
+        ConverterHarness run;
+        ConversionControls c = defaultControls({source}, "LWO2");
+        c.destfilename.text = path("full.lwo");
+        EXPECT_EQ(errorMessageOf([&] { runConversion(c, run.env); }),
+                  "Error: Could not write output file " + path("full.lwo") +
+                      "\n\nThe exception which caused this:\nNo space left on device\n");
+        EXPECT_TRUE(fs::is_symlink(dir / "full.lwo"));
+        EXPECT_EQ(names(), (std::set<std::string>{"Wall.sl", "full.lwo", "wall.obj", "wall.rib"}));
+    }
+}
+
+// The shader files of a RIB export go through the same opener: one that
+// would take the source's name is refused, and the RIB file is not made.
+TEST_F(RunTest, AShaderFileNeverReplacesTheSource) {
+    using namespace lwo2;
+    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
+                                     surf("Wall", "", {colr(1, 0, 0)})});
+    std::string source = writeText("Wall.sl", object);
+    EXPECT_EQ(failure(defaultControls({source}, "RIB")),
+              "Error: Could not write output file " + path("Wall.rib") +
+                  "\n\nThe error which caused this:\nOutput file is the same as the source file " + source + "!\n");
+    EXPECT_EQ(readFileBytes(source), object);
+    EXPECT_FALSE(fs::exists(dir / "Wall.rib"));
 }
 
 TEST_F(RunTest, ADestinationNameIsTakenAsTyped) {

@@ -1,10 +1,9 @@
 #include "converter/iff_writer.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include "converter/converter_harness.h"
+#include "errors/output_file.h"
 #include "support/test_support.h"
 
 namespace mekalo::test {
@@ -21,7 +20,7 @@ std::string encoded(const TempDir& dir, TargetCell& errorTarget, const IFFItem& 
     {
         std::unique_ptr<OutStream> out = openOutputFile(file);
         encodeIFFItems(*out, errorTarget, item);
-        closeOutputFile(*out);
+        out->close();
     }
     return readFileBytes(file);
 }
@@ -127,7 +126,7 @@ TEST(WriteIFFForm, EmptyFormAndChunkLengths) {
     {
         std::unique_ptr<OutStream> out = openOutputFile(file);
         writeIFFForm(*out, h.cells.errorTarget, "LWO2", {});
-        closeOutputFile(*out);
+        out->close();
     }
     EXPECT_EQ(readFileBytes(file), Bytes().text("FORM").be32(4).text("LWO2").str());
 
@@ -136,7 +135,7 @@ TEST(WriteIFFForm, EmptyFormAndChunkLengths) {
         writeIFFForm(*out, h.cells.errorTarget, "LWO2",
                      {IFFChunk{"TAGS", {IFFItem::cString("default")}, "Exception in outTAGS"},
                       IFFChunk{"XYZW", {IFFItem::uInt16(1), IFFItem::cString("ab")}, "c"}});
-        closeOutputFile(*out);
+        out->close();
     }
     EXPECT_EQ(readFileBytes(file), Bytes()
                                        .text("FORM")
@@ -171,34 +170,9 @@ TEST(WriteIFFForm, AFailingChunkLeavesNothingWrittenAndNamesTheChunk) {
                   "\nThe exception which caused this:\nSoftware bug: Unanticipated exception of type: Overflow "
                   "raised with the following message: Overflow");
     }
+    EXPECT_EQ(out->bytesWritten(), 0u);  // sized before any byte
     out.reset();
-    EXPECT_EQ(readFileBytes(file), "");
-}
-
-TEST(OpenOutputFile, TruncatesAndRefusesWhatCannotBeOpened) {
-    TempDir dir;
-    std::string file = (dir / "old.lwo").string();
-    writeFileBytes(file, "previous contents");
-    {
-        std::unique_ptr<OutStream> out = openOutputFile(file);
-        EXPECT_EQ(readFileBytes(file), "");
-        closeOutputFile(*out);
-    }
-    EXPECT_THROW(openOutputFile((dir / "missing" / "x.lwo").string()), Io);
-    // A name with a NUL inside would open the file named by its first part.
-    EXPECT_THROW(openOutputFile(file + std::string("\0.bak", 5)), Io);
-    EXPECT_EQ(openOutStreamCount(), 0u);
-}
-
-TEST(OpenOutputFile, PermissionsFollowTheUmask) {
-    TempDir dir;
-    std::string file = (dir / "perm.lwo").string();
-    mode_t old = ::umask(022);
-    openOutputFile(file)->close();
-    ::umask(old);
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace

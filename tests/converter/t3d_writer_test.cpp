@@ -555,27 +555,30 @@ TEST(T3DTranslate, WritesTheFileAndClosesIt) {
     EXPECT_EQ(openOutStreamCount(), open);
 }
 
-TEST(T3DTranslate, EmptiesTheFileBeforeAFailedCheckAndClosesIt) {
-    test::TempDir dir;
-    Harness h;
-    std::string name = (dir / "old.t3d").string();
-    test::writeFileBytes(name, "old contents");
-    const std::size_t open = openOutStreamCount();
-    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), MeklValue::RECORD({}), name), Error);
-    EXPECT_EQ(test::readFileBytes(name), "");
-    EXPECT_EQ(openOutStreamCount(), open);
-}
-
-TEST(T3DTranslate, KeepsWhatWasWrittenBeforeAFailure) {
-    test::TempDir dir;
-    Harness h;
-    std::string name = (dir / "part.t3d").string();
+// A failed check, or a failure half-way, discards the file: an older file
+// of its name stays as it was, and nothing is left beside it.
+TEST(T3DTranslate, AFailureLeavesTheOlderFile) {
     std::vector<MeklValue> vertices = unitSquareAt(0);
-    MeklValue scene = sceneOf(vertices, {face(-1, {0, 1, 2}), face(3, {0, 1, 2})});
-    EXPECT_THROW(ExportUnrealT3D::translate(h.context(), scene, name), Subscript);
-    std::string text = test::readFileBytes(name);
-    EXPECT_EQ(text.rfind("Begin PolyList\r\n   Begin Polygon Item=OUTSIDE Texture= Link=0\r\n", 0), 0u);
-    EXPECT_EQ(text.substr(text.size() - 16), "   End Polygon\r\n");
+    struct Case {
+        const char* what;
+        MeklValue scene;
+    };
+    const Case cases[] = {
+        {"a failed check", MeklValue::RECORD({})},
+        {"a face of a missing surface after a written one", sceneOf(vertices, {face(-1, {0, 1, 2}), face(3, {0, 1, 2})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        Harness h;
+        std::string name = (dir / "old.t3d").string();
+        test::writeFileBytes(name, "old contents");
+        const std::size_t open = openOutStreamCount();
+        EXPECT_ANY_THROW(ExportUnrealT3D::translate(h.context(), c.scene, name));
+        EXPECT_EQ(test::readFileBytes(name), "old contents");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        EXPECT_EQ(openOutStreamCount(), open);
+    }
 }
 
 TEST(T3DTranslate, UnopenableFileRaisesIo) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <limits>
 
 #include "errors/out_stream.h"
@@ -25,7 +27,7 @@ struct Export {
 
     // Writes one RIB file with body and returns its text.
     std::string write(const std::string& fileName, const std::function<void(RibRoutes&)>& body) {
-        writeRIBFile(routes, progress, tokens, errorTarget, fileName, [&] { body(routes); });
+        writeRIBFile(routes, progress, tokens, errorTarget, fileName, "", [&] { body(routes); });
         return test::readFileBytes(fileName);
     }
 };
@@ -207,10 +209,11 @@ TEST(RibOutput, ArraysPointsAndParameters) {
     }
 }
 
-TEST(RibOutput, AFailedExportClosesItsFileAndFreesItsSlot) {
+TEST(RibOutput, AFailedExportLeavesTheOlderFileAndFreesItsSlot) {
     test::TempDir dir;
     Export e;
     const std::string name = (dir / "broken.rib").string();
+    test::writeFileBytes(name, "older\n");
     const std::size_t streamsBefore = openOutStreamCount();
     try {
         e.write(name, [](RibRoutes& r) {
@@ -227,7 +230,9 @@ TEST(RibOutput, AFailedExportClosesItsFileAndFreesItsSlot) {
     EXPECT_EQ(e.routes.currentSlot(), -1);
     EXPECT_FALSE(e.routes.slotTaken(0));
     EXPECT_EQ(openOutStreamCount(), streamsBefore);
-    EXPECT_EQ(test::readFileBytes(name), "version 3.03\n");  // what was written is kept
+    // The half-written file is discarded; the older one stays, alone.
+    EXPECT_EQ(test::readFileBytes(name), "older\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 
     // The next export takes the same slot and works normally.
     EXPECT_EQ(e.write((dir / "next.rib").string(), [](RibRoutes& r) { outF(r, ribInt(countF(r))); }), "0");
@@ -255,7 +260,7 @@ TEST(RibOutput, AFileThatCannotBeOpenedUsesNoSlot) {
     const std::string name = (dir / "no/such/dir.rib").string();
     bool bodyRan = false;
     try {
-        writeRIBFile(e.routes, e.progress, e.tokens, e.errorTarget, name, [&] { bodyRan = true; });
+        writeRIBFile(e.routes, e.progress, e.tokens, e.errorTarget, name, "", [&] { bodyRan = true; });
         ADD_FAILURE() << "no failure";
     } catch (const Error& err) {
         EXPECT_EQ(err.message, "Error: Could not write output file " + name +

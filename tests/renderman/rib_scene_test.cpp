@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 #include "errors/out_stream.h"
 #include "renderman/rib_scene_test_support.h"
@@ -43,6 +44,12 @@ const std::string kSurfaceDeclarations =
 // The unit square's corners, without texture coordinates.
 std::vector<MeklValue> squareCorners() {
     return {vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0)};
+}
+
+// The files in the export's folder: the RIB file, the shaders and anything
+// left behind.
+std::size_t filesIn(const Harness& h) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(h.dir.path()), {}));
 }
 
 std::string errorText(const std::function<void()>& f) {
@@ -204,16 +211,16 @@ TEST(RibScene, SmallScenes) {
     }
 }
 
-// Every failure ends the file where it stands, closes it, frees its slot and
-// reaches the caller as one Error whose text chains the cause.
-TEST(RibScene, FailuresCloseTheFileAndChainTheCause) {
+// Every failure discards the file, so an older file of its name stays as it
+// was, frees its slot and reaches the caller as one Error whose text chains
+// the cause.
+TEST(RibScene, FailuresDiscardTheFileAndChainTheCause) {
     const std::string shapeError =
         "Internal Error: Scene does not contain expected mesh and surface data in function exportPackedMesh!\n";
     struct Case {
         const char* what;
         MeklValue scene;
-        std::string cause;     // after the header line
-        std::string ribBegin;  // what the file holds
+        std::string cause;  // after the header line
     };
     const MeklValue noMesh = MeklValue::RECORD({{"surfaces", list({})}, {"images", list({})}});
     const MeklValue noFaces = MeklValue::RECORD({{"mesh", MeklValue::RECORD({{"vertices", list({})}})},
@@ -221,32 +228,30 @@ TEST(RibScene, FailuresCloseTheFileAndChainTheCause) {
                                                  {"images", list({})}});
     const MeklValue noImage = MeklValue::RECORD({{"projection", MeklValue::STRING("planar")}});
     const Case cases[] = {
-        {"a scene without mesh", noMesh, "\nThe error which caused this:\n" + shapeError, kHeader},
+        {"a scene without mesh", noMesh, "\nThe error which caused this:\n" + shapeError},
         {"a scene that is no record", MeklValue::INT(3),
          "\nThe error which caused this:\n"
-         "Internal Error: Expected RECORD type not found in ExportRIB.exportPackedMesh!\n",
-         kHeader},
+         "Internal Error: Expected RECORD type not found in ExportRIB.exportPackedMesh!\n"},
         {"a mesh without faces", noFaces,
          "\nThe error which caused this:\n"
          "Internal Error: Scene does not contain expected face and vertex data in function exportPackedMesh!\n"
-         "{vertices}\n",
-         kHeader},
+         "{vertices}\n"},
         {"a texture without image", scene({}, {}, {surface("wood", {noImage})}, {}),
          "\nThe error which caused this:\n"
-         "Internal Error: Expected texture image index not found in ExportRI.makeTextureParam!\n",
-         kHeader + kFrameBegin + kSurfaceDeclarations},
+         "Internal Error: Expected texture image index not found in ExportRI.makeTextureParam!\n"},
         {"a surface that is no record", scene({}, {}, {MeklValue::INT(1)}, {}),
          "\nThe error which caused this:\n"
-         "Internal error: Expected RECORD type not found in ExportRI.generateSurface!\n",
-         kHeader + kFrameBegin},
+         "Internal error: Expected RECORD type not found in ExportRI.generateSurface!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;
+        test::writeFileBytes(h.ribPath(), "older");
         const std::size_t openBefore = openOutStreamCount();
         const std::string text = errorText([&] { h.exportScene(c.scene); });
         EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + "\n" + c.cause);
-        EXPECT_EQ(test::readFileBytes(h.ribPath()), c.ribBegin);
+        EXPECT_EQ(test::readFileBytes(h.ribPath()), "older");
+        EXPECT_EQ(filesIn(h), 1u);
         EXPECT_EQ(openOutStreamCount(), openBefore);
         EXPECT_EQ(h.routes.currentSlot(), -1);
         EXPECT_FALSE(h.routes.slotTaken(0));
@@ -263,11 +268,11 @@ TEST(RibScene, ACornerNamingNoPointEndsTheExport) {
                          "\nThe exception which caused this:\n", 0), 0u)
         << text;
     EXPECT_NE(text.find("Subscript"), std::string::npos) << text;
-    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+    EXPECT_EQ(filesIn(h), 0u);
 }
 
-// A surface without a name: the Surface statement is written, the shader
-// name is missed once, and then the export fails before any shader file.
+// A surface without a name: the shader name is missed once, and then the
+// export fails before any shader file; the RIB file is discarded.
 TEST(RibScene, ASurfaceWithoutNameFailsBeforeItsShaderFile) {
     Harness h;
     const MeklValue nameless = MeklValue::RECORD({{"diffusion", real(0.5)}});
@@ -276,14 +281,7 @@ TEST(RibScene, ASurfaceWithoutNameFailsBeforeItsShaderFile) {
                         "\n\nThe error which caused this:\n"
                         "Internal Error: Expected name not found for surface description!\n");
     EXPECT_EQ(h.messages.text(), "Internal Error: Expected surface name not found!\n");
-    EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader + kFrameBegin + kSurfaceDeclarations +
-                                                    "Color [ 1 1 1]\n"
-                                                    "Opacity [ 1 1 1]\n"
-                                                    "Surface \"unnamed\" \"Kd\" [0.5] \"Ks\" [0.0] \"luminosity\" "
-                                                    "[0.0]\n");
-    std::size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(h.dir.path())) ++files;
-    EXPECT_EQ(files, 1u);  // the RIB file only
+    EXPECT_EQ(filesIn(h), 0u);
 }
 
 TEST(RibScene, AFileThatCannotBeOpenedTakesNoSlot) {
@@ -382,7 +380,7 @@ TEST(RibScene, OutputFarLargerThanTheSceneIsRefused) {
         const std::string text =
             errorText([&] { h.exportScene(scene(padded, faces, std::vector<MeklValue>(200, surface("wood")), {})); });
         EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
-        EXPECT_EQ(test::readFileBytes(h.ribPath()), kHeader);
+        EXPECT_EQ(filesIn(h), 0u);
     }
     // The same sets over one triangle: 120,009 numbers, well allowed.
     {
