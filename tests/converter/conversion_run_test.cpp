@@ -92,6 +92,13 @@ const std::string kBrush = "Begin PolyList\n" + polygonText("Vertex 1,2,3\nVerte
                            polygonText("Vertex 0,0,0\nVertex 1,0,0\nVertex 1,1,0\nVertex 0,1,0\n") +
                            "End PolyList\n";
 
+// An LWO2 triangle of one surface, "Wall".
+std::string wallObject() {
+    using namespace lwo2;
+    return form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), pols("FACE", {{0, 1, 2}}),
+                 tags({"Wall"}), ptag("SURF", {{0, 0}}), surf("Wall", "", {colr(1, 0, 0)})});
+}
+
 struct RunTest : ::testing::Test {
     ConverterHarness h;
     TempDir dir;
@@ -306,10 +313,7 @@ TEST_F(RunTest, TheSourceFileIsNeverOverwritten) {
 // An output that fails half-way never leaves a half-written file: an older
 // file of its name stays byte for byte, and no temporary file is left.
 TEST_F(RunTest, AnOutputThatFailsHalfWayLeavesTheOlderFile) {
-    using namespace lwo2;
-    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
-                                     surf("Wall", "", {colr(1, 0, 0)})});
+    const std::string object = wallObject();
     std::string source = writeText("wall.obj", object);
     auto names = [&] {
         std::set<std::string> n;
@@ -345,10 +349,7 @@ TEST_F(RunTest, AnOutputThatFailsHalfWayLeavesTheOlderFile) {
 // The shader files of a RIB export go through the same opener: one that
 // would take the source's name is refused, and the RIB file is not made.
 TEST_F(RunTest, AShaderFileNeverReplacesTheSource) {
-    using namespace lwo2;
-    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
-                                     surf("Wall", "", {colr(1, 0, 0)})});
+    const std::string object = wallObject();
     std::string source = writeText("Wall.sl", object);
     EXPECT_EQ(failure(defaultControls({source}, "RIB")),
               "Error: Could not write output file " + path("Wall.rib") +
@@ -382,10 +383,7 @@ TEST_F(RunTest, RIBOutputWritesItsOwnLine) {
 // Two sources of one conversion whose surfaces share a name write their
 // RIB files into one folder: each keeps a shader file of its own.
 TEST_F(RunTest, RIBFilesOfOneConversionNeverShareAShaderFile) {
-    using namespace lwo2;
-    const std::string object = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                                     pols("FACE", {{0, 1, 2}}), tags({"Wall"}), ptag("SURF", {{0, 0}}),
-                                     surf("Wall", "", {colr(1, 0, 0)})});
+    const std::string object = wallObject();
     std::string a = writeText("a.lwo", object);
     std::string b = writeText("b.lwo", object);
     ASSERT_EQ(run(defaultControls({a, b}, "RIB")), ConversionOutcome::Done);

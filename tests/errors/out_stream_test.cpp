@@ -11,9 +11,11 @@
 
 #include "errors/exceptions.h"
 #include "errors/out_stream.h"
+#include "file_failure_text.h"
 #include "support/test_support.h"
 
 using namespace mekalo;
+using mekalo::test::fileFailureOf;
 using mekalo::test::readFileBytes;
 using mekalo::test::TempDir;
 using mekalo::test::writeFileBytes;
@@ -58,25 +60,12 @@ TEST(OutStream, WritesOutWhenTheBufferOverflows) {
     EXPECT_EQ(s->bytesWritten(), 4 * OutStream::kBufferSize + 1);
 }
 
-// The system's reason of a failure, "" when f raises none of the file failures.
-template <class F>
-std::string reasonOf(F&& f) {
-    try {
-        f();
-    } catch (const Io& e) {
-        return "Io: " + e.reason;
-    } catch (const SysErr& e) {
-        return "SysErr: " + e.reason;
-    }
-    return "";
-}
-
 TEST(OutStream, OpenFailureRaisesIoWithTheSystemsReason) {
     TempDir dir;
-    EXPECT_EQ(reasonOf([&] { OutStream::openFile((dir / "no-such-folder" / "x").string()); }),
+    EXPECT_EQ(fileFailureOf([&] { OutStream::openFile((dir / "no-such-folder" / "x").string()); }),
               "Io: No such file or directory");
-    EXPECT_EQ(reasonOf([] { OutStream::openFile(""); }), "Io: No such file or directory");
-    EXPECT_EQ(reasonOf([&] { OutStream::openFile(dir.path().string()); }), "Io: Is a directory");
+    EXPECT_EQ(fileFailureOf([] { OutStream::openFile(""); }), "Io: No such file or directory");
+    EXPECT_EQ(fileFailureOf([&] { OutStream::openFile(dir.path().string()); }), "Io: Is a directory");
 }
 
 TEST(OutStream, ClosedStreamRaisesIo) {
@@ -120,13 +109,13 @@ TEST(OutStream, FailingWritesRaiseSysErrAndTheOtherStreamsAreStillFlushed) {
     auto file = OutStream::openFile((dir / "f").string());
     full->write("lost");
     file->write("kept");
-    EXPECT_EQ(reasonOf([] { flushOpenOutStreams(); }), "SysErr: No space left on device");
+    EXPECT_EQ(fileFailureOf([] { flushOpenOutStreams(); }), "SysErr: No space left on device");
     EXPECT_EQ(readFileBytes(dir / "f"), "kept");
     // The failed bytes are not written a second time.
     EXPECT_NO_THROW(full->flush());
     full->write("x");
     std::size_t before = openOutStreamCount();
-    EXPECT_EQ(reasonOf([&] { full->close(); }), "SysErr: No space left on device");
+    EXPECT_EQ(fileFailureOf([&] { full->close(); }), "SysErr: No space left on device");
     EXPECT_FALSE(full->isOpen());
     EXPECT_EQ(openOutStreamCount(), before - 1);
     EXPECT_THROW(full->write(std::string(2 * OutStream::kBufferSize, 'x')), Io);

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "errors/exceptions.h"
+#include "file_failure_text.h"
 #include "support/test_support.h"
 
 using namespace mekalo;
+using mekalo::test::fileFailureOf;
 using mekalo::test::readFileBytes;
 using mekalo::test::TempDir;
 using mekalo::test::writeFileBytes;
@@ -28,22 +30,6 @@ std::set<std::string> namesIn(const TempDir& dir) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename().string());
     return names;
-}
-
-// What the failure of f says: the kind and the system's reason; "" when f
-// raises nothing.
-template <class F>
-std::string failureOf(F&& f) {
-    try {
-        f();
-    } catch (const Io& e) {
-        return "Io: " + e.reason;
-    } catch (const SysErr& e) {
-        return "SysErr: " + e.reason;
-    } catch (const Error& e) {
-        return "Error: " + e.message;
-    }
-    return "";
 }
 
 unsigned permissions(const fs::path& file) {
@@ -136,7 +122,7 @@ TEST(OutputFile, AWriteThatFailsHalfWayLeavesTheOlderFile) {
     {
         FileSizeLimit limit(8 * OutStream::kBufferSize);
         if (!limit.ok()) GTEST_SKIP() << "the file size limit cannot be lowered";
-        failure = failureOf([&] {
+        failure = fileFailureOf([&] {
             for (int k = 0; k < 64; ++k) out->write(std::string(OutStream::kBufferSize, 'n'));
             out->close();
         });
@@ -151,7 +137,7 @@ TEST(OutputFile, AWriteThatFailsHalfWayLeavesTheOlderFile) {
     {
         FileSizeLimit limit(8);
         out->write("more than eight bytes");
-        failure = failureOf([&] { out->close(); });
+        failure = fileFailureOf([&] { out->close(); });
     }
     EXPECT_EQ(failure, "SysErr: File too large");
     EXPECT_FALSE(out->isOpen());
@@ -167,7 +153,7 @@ TEST(OutputFile, DevFullThroughASymbolicLinkSaysTheDiskIsFull) {
     fs::create_symlink("/dev/full", dir / "out.lwo");
     auto out = openOutputFile((dir / "out.lwo").string());
     out->write("bytes");
-    EXPECT_EQ(failureOf([&] { out->close(); }), "SysErr: No space left on device");
+    EXPECT_EQ(fileFailureOf([&] { out->close(); }), "SysErr: No space left on device");
     EXPECT_TRUE(fs::is_symlink(dir / "out.lwo"));
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"out.lwo"});
 }
@@ -218,7 +204,7 @@ TEST(OutputFile, NamesThatCannotBeWrittenAreRefusedWithTheReason) {
     const std::size_t streams = openOutStreamCount();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(failureOf([&] { openOutputFile(c.name); }), c.failure);
+        EXPECT_EQ(fileFailureOf([&] { openOutputFile(c.name); }), c.failure);
     }
     EXPECT_EQ(namesIn(dir), std::set<std::string>{"folder"});
     EXPECT_EQ(openOutStreamCount(), streams);
@@ -236,7 +222,7 @@ TEST(OutputFile, TheSourceFileIsNeverReplaced) {
     for (const std::string& output : {source, (dir / "." / "box.lwo").string(), (dir / "link.lwo").string(),
                                      (dir / "hard.lwo").string()}) {
         SCOPED_TRACE(output);
-        EXPECT_EQ(failureOf([&] { openOutputFile(output, source, errorTarget); }),
+        EXPECT_EQ(fileFailureOf([&] { openOutputFile(output, source, errorTarget); }),
                   "Error: Output file is the same as the source file " + output + "!\n");
     }
     EXPECT_EQ(readFileBytes(dir / "box.lwo"), "source");
