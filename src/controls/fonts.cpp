@@ -12,8 +12,8 @@ namespace {
 
 using SDLBitmapFont::BitmapFont;
 
-// The spacing of a sheet as the file holds it: glyphs 2 pixels apart, so the
-// padded sheet drawn from it gets its one-pixel borders.
+// The advance of a glyph of the file's sheet on the padded sheet: its width
+// and 2 more, a one-pixel border on either side.
 constexpr int kPlainSpacing = 2;
 
 // A font in one colour, kept while controls use it.
@@ -45,26 +45,28 @@ BitmapFont buildPaddedFont(SDLFuncs::Binding& sdl, FileImages& files, const Font
                            const std::string& path) {
     SDL_Surface* file = files.acquireImage(path);
     if (!file) throw EGeneric::of("RESSOURCE", "Could not open font file " + path);
-    const int w = sdl.mltSDLSurface_GetWidth(file);
-    const int h = sdl.mltSDLSurface_GetHeight(file);
-    SDLFuncs::Surface plainSheet;
+    const BitmapFontFunc::GlyphTable plain = BitmapFontFunc::GlyphTable::of(font, 0, kPlainSpacing);
+    const std::string characters = expandCharacters(font.characters);
+    SDLFuncs::Surface padded;
     try {
-        plainSheet = SDLBitmapFont::makeFontSurface(sdl, w, h);
-        sdl.mltSDL_BlitSurface(file, 0, 0, w, h, plainSheet.get(), 0, 0, w, h);
+        const int glyphCount = static_cast<int>(characters.size());
+        padded = SDLBitmapFont::makeFontSurface(sdl, sdl.mltSDLSurface_GetWidth(file) + 2 * glyphCount,
+                                                sdl.mltSDLSurface_GetHeight(file) + 2);
+        // Each glyph is copied as it stands, so its coverage reaches the
+        // colour cache unchanged: blending white glyphs onto the empty sheet
+        // instead would square it and thin every grey edge.
+        const Painter to(sdl, padded.get());
+        std::int32_t cursor = 1;
+        for (char c : characters) {
+            const IRect2D& glyph = BitmapFontFunc::getChar(plain, static_cast<unsigned char>(c));
+            to.blitRect(file, glyph, {cursor, 1, glyph.w, glyph.h});
+            cursor += glyph.w + plain.spacing();
+        }
     } catch (...) {
         files.releaseImage(path);
         throw;
     }
     files.releaseImage(path);
-    BitmapFont plain(sdl, std::move(plainSheet), BitmapFontFunc::GlyphTable::of(font, 0, kPlainSpacing));
-
-    // Drawn with the plain font at (1, 1), every glyph advances by its width
-    // + 2 and lands one pixel inside its enlarged cell.
-    const std::string characters = expandCharacters(font.characters);
-    const int glyphCount = static_cast<int>(characters.size());
-    SDLFuncs::Surface padded = SDLBitmapFont::makeFontSurface(sdl, w + 2 * glyphCount, h + 2);
-    drawStringOn(plain, Painter(sdl, padded.get()), 1, 1, characters);
-    plain.freeSurfaces();
     return BitmapFont(sdl, std::move(padded), BitmapFontFunc::GlyphTable::of(font, 2, -kPlainSpacing));
 }
 

@@ -24,4 +24,16 @@ void LookAndFeelImages::release(FileImages& files, const std::optional<AppConfig
     }
 }
 
+SDLFuncs::Surface windowBackground(SDLFuncs::Binding& sdl, const std::optional<AppConfig>& config, std::int32_t w,
+                                   std::int32_t h, const NoiseTables& tables) {
+    const std::string name = lookAndFeelFileName(config, kWindowBackgroundFile);
+    SDLFuncs::Surface stored = loadBMPSurface(sdl, name);
+    if (stored && sdl.mltSDLSurface_GetWidth(stored.get()) == w && sdl.mltSDLSurface_GetHeight(stored.get()) == h)
+        return stored;
+    stored.reset();
+    SDLFuncs::Surface rendered = renderWindowBackground(sdl, tables, w, h);
+    if (rendered) sdl.mltSDL_SaveBMP(rendered.get(), name);
+    return rendered;
+}
+
 }  // namespace mekalo

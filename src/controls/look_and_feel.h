@@ -15,6 +15,7 @@
 //   cleanup:  images.release(files, config);
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "controls/app_config.h"
 #include "controls/image_manager.h"
+#include "toolkit/window_background.h"
 
 namespace mekalo {
 
@@ -34,8 +36,7 @@ inline constexpr std::array<std::string_view, 6> kTabIndexBitmaps{
     "TabIndexUnselectedLeft.bmp", "TabIndexUnselectedRight.bmp", "TabIndexUnselectedMiddle.bmp",
 };
 
-// The main window's background: rendered and written here when it is
-// missing or of another size than the window (window_background.h).
+// The main window's background, kept in the look-and-feel folder.
 inline constexpr std::string_view kWindowBackgroundFile = "QorWindowBackground.bmp";
 
 // The look-and-feel folder's prefix followed by the bare name.
@@ -65,5 +66,14 @@ private:
     std::span<const std::string_view> bitmaps_;
     std::vector<SDL_Surface*> slots_;
 };
+
+// The background of a main window of w x h pixels: the stored
+// "QorWindowBackground.bmp" of the look-and-feel folder when it has exactly
+// that size; otherwise (missing, unreadable, or another size) the background
+// is rendered, written under that name for the next start (a failed write is
+// ignored) and used. The window owns the surface; it does not go through the
+// image manager. Empty when the window has no area.
+SDLFuncs::Surface windowBackground(SDLFuncs::Binding& sdl, const std::optional<AppConfig>& config, std::int32_t w,
+                                   std::int32_t h, const NoiseTables& tables);
 
 }  // namespace mekalo
