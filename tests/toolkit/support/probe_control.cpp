@@ -54,11 +54,26 @@ void ProbeBehaviour::draw(const Painter& painter, UIControl& self) {
     }
 }
 
-void ProbeBehaviour::cleanup(UIControl&) { note("cleanup"); }
+void ProbeBehaviour::cleanup(UIControl& self) {
+    note("cleanup");
+    if (onCleanup_) onCleanup_(self);
+}
 
 Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string label, const ControlArgs& args) {
     ControlBuilder b(toolkit, args);
     Probe p = buildProbe(b, std::move(log), std::move(label));
+    p.id = b.finish();
+    return p;
+}
+
+Probe makeProbeWindow(Toolkit& toolkit, WindowSystem& windows, std::shared_ptr<ProbeLog> log, std::string label,
+                      const IRect2D& rect, bool visible) {
+    ControlBuilder b(toolkit, {visible, {}, rect});
+    Probe p = buildProbe(b, std::move(log), std::move(label));
+    p.caption = b.addString("caption", "Untitled");
+    windows.registerTopLevelWindow(b, p.caption);
+    const UIControlID id = b.id();
+    p.behaviour->onCleanup([&windows, id](UIControl&) { windows.unregisterTopLevelWindow(id); });
     p.id = b.finish();
     return p;
 }

@@ -24,6 +24,7 @@
 //   "peer" NUIControlID none (state)  "onclick" ControlNotify (state)
 //   "hover" NBool false (not a state attribute)
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "toolkit/irect2d.h"
 #include "toolkit/painter.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/window_system.h"
 
 namespace mekalo::test {
 
@@ -56,6 +58,8 @@ public:
     // Every later event that starts with the prefix raises after it is logged.
     void failOn(std::string prefix) { failOn_.push_back(std::move(prefix)); }
     void stopFailing() { failOn_.clear(); }
+    // Runs at cleanup, after the log entry.
+    void onCleanup(std::function<void(UIControl&)> step) { onCleanup_ = std::move(step); }
 
     // Logs "<label>: <event>" and raises when told to.
     void note(const std::string& event);
@@ -74,6 +78,7 @@ private:
     std::vector<std::string> failOn_;
     int draws_ = 0;
     std::optional<Colour> fill_;
+    std::function<void(UIControl&)> onCleanup_;
     IRect2D lastClip_;
 };
 
@@ -88,10 +93,16 @@ struct Probe {
     std::shared_ptr<ControlIDCell> peer;
     std::shared_ptr<ControlNotifyCell> onclick;
     std::shared_ptr<BoolCell> hover;
+    std::shared_ptr<StringCell> caption;  // windows only
 };
 
 Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string label,
                 const ControlArgs& args = {true, {}, {0, 0, 10, 10}});
+
+// A probe that is a top-level window of the window system, with a "caption"
+// cell ("Untitled"); its cleanup unregisters it. Opens the screen when visible.
+Probe makeProbeWindow(Toolkit& toolkit, WindowSystem& windows, std::shared_ptr<ProbeLog> log, std::string label,
+                      const IRect2D& rect, bool visible = true);
 
 // The probe's attributes, observers and behaviour on a control being built,
 // for tests that add more before they finish it (a top-level window); the
