@@ -13,6 +13,7 @@
 
 #include "controls/app_config.h"
 #include "controls/bitmap_font.h"
+#include "controls/controls_test_support.h"
 #include "controls/fonts.h"
 #include "controls/glyph_table.h"
 #include "controls/image_manager.h"
@@ -27,28 +28,12 @@ namespace {
 using BitmapFontFunc::GlyphTable;
 using SDLBitmapFont::BitmapFont;
 
-const std::filesystem::path kUiDir = MEKALO_UI_DATA_DIR;
-
 void expectBug(const std::function<void()>& step, const std::string& message) {
-    try {
-        step();
-        ADD_FAILURE() << "no bug raised, expected: " << message;
-    } catch (const EGeneric& e) {
-        EXPECT_TRUE(e.value.isBug);
-        EXPECT_EQ(e.value.typeName, "");
-        EXPECT_EQ(e.value.message, message);
-    }
+    test::expectGenericError(step, true, "", message);
 }
 
 void expectGeneric(const std::function<void()>& step, const std::string& kind, const std::string& message) {
-    try {
-        step();
-        ADD_FAILURE() << "nothing raised, expected: " << message;
-    } catch (const EGeneric& e) {
-        EXPECT_FALSE(e.value.isBug);
-        EXPECT_EQ(e.value.typeName, kind);
-        EXPECT_EQ(e.value.message, message);
-    }
+    test::expectGenericError(step, false, kind, message);
 }
 
 // The x of the cell of a lucida-14 character on the file's sheet.
@@ -119,13 +104,8 @@ TEST(GlyphTable, BuildsFromWhatTheListAndTheWidthsGive) {
 }
 
 // The shipped sheets in a copy of data/ui, as the program is installed.
-class FontsTest : public ::testing::Test {
+class FontsTest : public ::testing::Test, protected test::InstalledUi {
 protected:
-    FontsTest() {
-        std::filesystem::copy(kUiDir, cwd / "", std::filesystem::copy_options::recursive);
-        config = readAppConfig();
-    }
-
     // A screen-like surface (no alpha) filled with one grey.
     SDL_Surface* makeScreen(int w, int h, std::uint8_t grey) {
         screens.push_back(sdl.mltSDL_CreateRGBSurface(0, w, h, 32, 0xff0000, 0xff00, 0xff, 0));
@@ -134,8 +114,6 @@ protected:
         return s;
     }
 
-    test::InTempWorkingDirectory cwd;
-    std::optional<AppConfig> config;
     test::RecordingBinding sdl;
     FileImages files{sdl};
     Fonts fonts{sdl, files, config};
@@ -342,7 +320,7 @@ void expectTextMatchesTheSheet(SDLFuncs::Binding& sdl, Fonts& fonts) {
     sdl.mltSDL_FillRect(s, 0, 0, 200, 40, background);
     drawTextCentred(*held.font, Painter(sdl, s), area, text);
 
-    const SheetFile sheet(sdl, kUiDir / "fonts/FontLucida14ASCII.bmp");
+    const SheetFile sheet(sdl, test::kUiDataDir / "fonts/FontLucida14ASCII.bmp");
     const std::uint32_t ink = sdl.mltSDL_MapRGB(format, 255, 207, 130);
     int cursor = x0, full = 0, edges = 0, firstFull = 200, lastFull = -1;
     for (char c : text) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controls_test_support.h"
 #include "controls/image_manager.h"
 #include "errors/exceptions.h"
 #include "errors/text_output.h"
@@ -18,7 +19,7 @@
 namespace mekalo {
 namespace {
 
-const std::string kUiDir = MEKALO_UI_DATA_DIR;
+const std::string kUiDir = test::kUiDataDir.string();
 const std::string kButtonIn = kUiDir + "/lf/qor/ButtonIn.bmp";
 const std::string kButtonOut = kUiDir + "/lf/qor/ButtonOut.bmp";
 
@@ -33,14 +34,8 @@ private:
 };
 
 void expectFreedTooEarly(const std::function<void()>& release, const std::string& name) {
-    try {
-        release();
-        ADD_FAILURE() << "no error for " << name;
-    } catch (const EGeneric& e) {
-        EXPECT_FALSE(e.value.isBug);
-        EXPECT_EQ(e.value.typeName, "ImageRessource");
-        EXPECT_EQ(e.value.message, "Image " + name + " has been freed too early in ImageManager.autorelease!");
-    }
+    test::expectGenericError(release, false, "ImageRessource",
+                             "Image " + name + " has been freed too early in ImageManager.autorelease!");
 }
 
 class FileImagesTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controls_test_support.h"
 #include "controls/image_pools.h"
 #include "controls/look_and_feel.h"
 #include "errors/program_frame.h"
@@ -19,17 +20,9 @@
 namespace mekalo {
 namespace {
 
-const std::filesystem::path kUiDir = MEKALO_UI_DATA_DIR;
-
-class ImagePoolsTest : public ::testing::Test {
+class ImagePoolsTest : public ::testing::Test, protected test::InstalledUi {
 protected:
-    ImagePoolsTest() {
-        std::filesystem::copy(kUiDir, cwd / "", std::filesystem::copy_options::recursive);
-        config = readAppConfig();
-    }
 
-    test::InTempWorkingDirectory cwd;
-    std::optional<AppConfig> config;
     test::RecordingBinding sdl;
     ImagePools pools{sdl, config};
 };

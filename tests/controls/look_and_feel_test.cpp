@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/app_config.h"
+#include "controls/controls_test_support.h"
 #include "controls/fonts.h"
 #include "controls/image_manager.h"
 #include "controls/look_and_feel.h"
@@ -17,8 +18,6 @@
 
 namespace mekalo {
 namespace {
-
-const std::filesystem::path kUiDir = MEKALO_UI_DATA_DIR;
 
 // The folders the program reads its resources from, for each kind of
 // app.config in the working directory.
@@ -57,12 +56,8 @@ TEST(LookAndFeel, TheConfigurationGivesTheFolders) {
 }
 
 // The program runs in a copy of data/ui, as it is installed.
-class LookAndFeelImagesTest : public ::testing::Test {
+class LookAndFeelImagesTest : public ::testing::Test, protected test::InstalledUi {
 protected:
-    LookAndFeelImagesTest() {
-        std::filesystem::copy(kUiDir, cwd / "", std::filesystem::copy_options::recursive);
-        config = readAppConfig();
-    }
 
     std::vector<std::string> loads() const { return sdl.callsTo("LoadBMP"); }
     int count(std::string_view bareName) const {
@@ -70,8 +65,6 @@ protected:
         return r ? r->useCount : 0;
     }
 
-    test::InTempWorkingDirectory cwd;
-    std::optional<AppConfig> config;
     test::RecordingBinding sdl;
     FileImages files{sdl};
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "controls/controls_test_support.h"
 #include "controls/image_pools.h"
 #include "controls/support/resource_picture.h"
 #include "errors/text_output.h"
@@ -17,11 +18,9 @@ namespace mekalo {
 namespace {
 
 TEST(ResourcePicture, DrawsEveryResourceAndGivesThemBack) {
-    test::InTempWorkingDirectory cwd;
-    std::filesystem::copy(MEKALO_UI_DATA_DIR, cwd / "", std::filesystem::copy_options::recursive);
-    const std::optional<AppConfig> config = readAppConfig();
+    const test::InstalledUi ui;
     test::RecordingBinding sdl;
-    ImagePools pools(sdl, config);
+    ImagePools pools(sdl, ui.config);
 
     SDLFuncs::Surface picture = test::drawResourcePicture(pools);
     ASSERT_TRUE(picture);
