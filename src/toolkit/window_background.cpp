@@ -33,13 +33,13 @@ constexpr std::array<std::int32_t, 256> kPermutation = {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double dot(const NoiseVector& a, const NoiseVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-NoiseVector cross(const NoiseVector& a, const NoiseVector& b) {
+Point3 cross(const Point3& a, const Point3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-NoiseVector normalize(const NoiseVector& v) {
+Point3 normalize(const Point3& v) {
     const double length = std::sqrt(dot(v, v));
     if (length == 0.0) throw Divide();
     return {v.x / length, v.y / length, v.z / length};
@@ -85,18 +85,18 @@ private:
 };
 
 // The view and the light, normalised once.
-const NoiseVector kView = normalize({0.0, 0.0, 1.0});
-const NoiseVector kLight = normalize({20.0, -20.0, -10.0});
+const Point3 kView = normalize({0.0, 0.0, 1.0});
+const Point3 kLight = normalize({20.0, -20.0, -10.0});
 constexpr double kDiffuse = 0.3;
 
 }  // namespace
 
 std::int32_t reliefGrey(double here, double right, double below) {
-    const NoiseVector alongX{1.0, 0.0, right - here};
-    const NoiseVector alongY{0.0, 1.0, below - here};
-    const NoiseVector n = normalize(cross(alongX, alongY));
+    const Point3 alongX{1.0, 0.0, right - here};
+    const Point3 alongY{0.0, 1.0, below - here};
+    const Point3 n = normalize(cross(alongX, alongY));
     const double twiceNV = 2.0 * dot(n, kView);
-    const NoiseVector r = normalize({kView.x - twiceNV * n.x, kView.y - twiceNV * n.y, kView.z - twiceNV * n.z});
+    const Point3 r = normalize({kView.x - twiceNV * n.x, kView.y - twiceNV * n.y, kView.z - twiceNV * n.z});
     const double specular = std::max(dot(r, kLight), 0.0);
     const double c = specular * specular + kDiffuse * std::fabs(dot(n, kLight));
     return toColourByte(clampUnit(c));
@@ -108,7 +108,7 @@ NoiseTables makeNoiseTables() {
     // Entry i takes the generator's values 2i and 2i + 1 (from 0): the first
     // places it in height, the second around the axis.
     MinimalStandard generator;
-    for (NoiseVector& g : tables.gradients) {
+    for (Point3& g : tables.gradients) {
         const double z = -1.0 + 2.0 * generator.next();
         const double theta = 2.0 * kPi * generator.next();
         const double ring = std::sqrt(1.0 - z * z);
@@ -130,7 +130,7 @@ double gradientNoise(const NoiseTables& tables, double x, double y, double z) {
         const std::int32_t i = hash(static_cast<std::uint32_t>(ax.cell) + a, static_cast<std::uint32_t>(ay.cell) + b,
                                     static_cast<std::uint32_t>(az.cell) + c);
         if (i < 0 || i >= static_cast<std::int32_t>(tables.gradients.size())) throw Subscript();
-        const NoiseVector& g = tables.gradients[static_cast<std::size_t>(i)];
+        const Point3& g = tables.gradients[static_cast<std::size_t>(i)];
         return dot(g, {ax.fraction - a, ay.fraction - b, az.fraction - c});
     };
     const double near = lerp(ay.weight, lerp(ax.weight, corner(0, 0, 0), corner(1, 0, 0)),

@@ -24,20 +24,15 @@
 #include <vector>
 
 #include "sdl/binding.h"
+#include "values/point3.h"
 
 namespace mekalo {
-
-struct NoiseVector {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-};
 
 inline constexpr std::int32_t kNoiseMask = 255;
 
 struct NoiseTables {
     std::array<std::int32_t, 256> permutation;  // a permutation of 0..255
-    std::array<NoiseVector, 256> gradients;     // unit vectors
+    std::array<Point3, 256> gradients;     // unit vectors
 };
 
 // The program's tables. Built once at start-up and kept by the window class.

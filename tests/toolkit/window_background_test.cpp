@@ -41,7 +41,7 @@ TEST(NoiseTables, PermutationAndGradientsAreFixed) {
     EXPECT_EQ(std::set<std::int32_t>(t.permutation.begin(), t.permutation.end()).size(), 256u);
     EXPECT_EQ(*std::min_element(t.permutation.begin(), t.permutation.end()), 0);
     EXPECT_EQ(*std::max_element(t.permutation.begin(), t.permutation.end()), 255);
-    for (const NoiseVector& g : t.gradients) EXPECT_NEAR(g.x * g.x + g.y * g.y + g.z * g.z, 1.0, 1e-12);
+    for (const Point3& g : t.gradients) EXPECT_NEAR(g.x * g.x + g.y * g.y + g.z * g.z, 1.0, 1e-12);
     // The generator starts at 2 and steps by 16807: the first entry points
     // almost straight down, the second takes the next two values.
     EXPECT_NEAR(t.gradients[0].z, -1.0, 1e-8);
