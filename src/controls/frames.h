@@ -1,0 +1,29 @@
+#pragma once
+// The two frames: a two-pixel border around one control.
+//
+// QorFrameForChild frames its first child and keeps it placed at
+// (2, 2, w - 4, h - 4) of its own size whenever a child joins or leaves it.
+// The framed classes (createFramed, control_registry.h) are built on it.
+// Attributes: none of its own.
+//
+// QorControlFrame frames a control named by handle, normally a sibling: once
+// "control" holds a control C, the frame and C stay coupled, so that moving
+// or resizing either moves the other and the frame always encloses C with a
+// border of 2 pixels; hiding or showing C hides or shows the frame with it.
+// Nothing is detached when "control" changes again.
+// Attributes: "control" NUIControlID, no control at first, state.
+//
+// Drawing, both (w, h the frame's size): the outer ring is grey 0.5 on the
+// top and left and grey 0.75 on the right and bottom; the inner ring is
+// black, or the frame highlight (1.0, 0.81, 0.51) while the framed control is
+// in the frame highlight list. The framed control covers the rest.
+
+#include "controls/control_services.h"
+#include "toolkit/control_builder.h"
+
+namespace mekalo {
+
+UIControlID createFrameForChild(ControlServices& services, const ControlArgs& args);
+UIControlID createControlFrame(ControlServices& services, const ControlArgs& args);
+
+}  // namespace mekalo

@@ -1,0 +1,122 @@
+#pragma once
+// The fixture of the control class tests: the program's resources installed
+// in a working directory of the test's own, the toolkit, the window system and
+// the image pools over the recording binding (which draws for real), and both
+// class registries filled as the program fills them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controls/control_classes.h"
+#include "controls/control_registry.h"
+#include "controls/control_services.h"
+#include "controls/controls_test_support.h"
+#include "controls/image_pools.h"
+#include "errors/report.h"
+#include "errors/text_output.h"
+#include "sdl/sdl_test_support.h"
+#include "sdl/support/recording_binding.h"
+#include "toolkit/colour.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/toolkit_test_support.h"
+#include "toolkit/ui_request.h"
+#include "toolkit/window_system.h"
+
+namespace mekalo::test {
+
+// A colour as the 32-bit screen stores it: 0xRRGGBB.
+inline std::uint32_t rgb(const Colour& c) {
+    return static_cast<std::uint32_t>((toColourByte(c.r) & 0xff) << 16 | (toColourByte(c.g) & 0xff) << 8 |
+                                      (toColourByte(c.b) & 0xff));
+}
+
+class ControlClassesTest : public ::testing::Test, protected InstalledUi {
+protected:
+    ControlClassesTest() {
+        registerControlClasses(classes, services);
+        toolkit.controlCreatedRequests().push_back(request::ObserveOrigin{});
+        installPlacementHandlers();
+    }
+
+    // Every control given back what it took: nothing is left for the end report.
+    ~ControlClassesTest() override {
+        for (const UIControlID& w : windows.topLevelWindows()) toolkit.destroyControl(w);
+        StringOutput endReport;
+        drainPoolsAtEnd(pools, endReport);
+        EXPECT_EQ(endReport.text(), "");
+    }
+
+    // The frames' and tab books' placement requests.
+    void installPlacementHandlers() {
+        toolkit.requests().setHandler<request::FitFirstChild>([this](const request::FitFirstChild& r, const UIControlID&) {
+            const IRect2D size = toolkit.getControl(r.sizeSource).boundingbox->get();
+            const UIControl& frame = toolkit.getControl(r.frame);
+            if (frame.children->count() > 0)
+                setControlRect(*toolkit.getControl(frame.children->readAt(0)).boundingbox,
+                               {2, 2, size.w - 4, size.h - 4});
+            if (r.afterPlacing) r.afterPlacing();
+        });
+        toolkit.requests().setHandler<request::FillChildren>([this](const request::FillChildren& r, const UIControlID&) {
+            const UIControl& c = toolkit.getControl(r.control);
+            const IRect2D size = c.boundingbox->get();
+            for (const UIControlID& child : c.children->elements())
+                setControlRect(*toolkit.getControl(child).boundingbox, {0, 0, size.w, size.h});
+        });
+    }
+
+    UIControlID create(const std::string& className, const ControlArgs& args) {
+        const ControlClass* c = findControlClass(classes.controls, className);
+        if (!c) throw std::runtime_error("no class " + className);
+        return (*c)(args);
+    }
+    UIControlID window(const IRect2D& rect = {0, 0, 200, 100}, const std::string& className = "QorNoBackgroundWindow") {
+        return (*findTopLevelClass(classes.topLevel, className))(true, rect);
+    }
+
+    UIControl& control(const UIControlID& id) { return toolkit.getControl(id); }
+    IRect2D rectOf(const UIControlID& id) { return control(id).boundingbox->get(); }
+    std::string attr(const UIControlID& id, const std::string& name) {
+        return control(id).attributes.readAsString(name);
+    }
+    void setAttr(const UIControlID& id, const std::string& name, const std::string& text) {
+        control(id).attributes.writeAsString(name, text);
+    }
+    UIControlID child(const UIControlID& id, int i) { return control(id).children->readAt(i); }
+
+    // Runs the window jobs: the dirty areas are drawn on the screen.
+    void flush() { windows.runWindowJobs(windows.windowJobs()); }
+    std::uint32_t pixel(int x, int y) { return sdl.mltQor_GetPixel(sdl.screen(), x, y); }
+    // The screen's pixels in the rectangle, as rows of characters by the legend.
+    Rows screenRows(const IRect2D& r, const std::map<std::uint32_t, char>& legend) {
+        Rows rows;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            std::string row;
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                auto it = legend.find(pixel(x, y));
+                row += it == legend.end() ? '?' : it->second;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    // Writes the screen as a PNG into the directory, for a person to look at.
+    void saveScreen(const std::string& bmpPath) { sdl.mltSDL_SaveBMP(sdl.screen(), bmpPath.c_str()); }
+
+    RecordingBinding sdl;
+    Toolkit toolkit;
+    StringOutput bugReports;
+    TargetCell bugs{target::ToStream{&bugReports}};
+    std::vector<std::string> jobFailures;
+    WindowSystem windows{toolkit, sdl, bugs,
+                         [this](const Exn& e) { jobFailures.push_back(failureOf([&] { e.raise(); })); }};
+    ImagePools pools{sdl, config};
+    ControlServices services{toolkit, windows, pools};
+    ControlClasses classes;
+};
+
+}  // namespace mekalo::test
