@@ -10,36 +10,39 @@
 #include "geometry/mesh_transforms.h"
 #include "importers/image_resolutions.h"
 #include "importers/neutral_file_names.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::MekaloConverter {
 
 namespace {
 
+using MeklScene::kCorners;
+using MeklScene::kFaces;
+using MeklScene::kFileName;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kPoint;
+using MeklScene::kResolution;
+using MeklScene::kSts;
+using MeklScene::kVertex;
+using MeklScene::kVertices;
+using MeklScene::kX;
+using MeklScene::kY;
+using MeklScene::kZ;
+
 constexpr std::string_view kNotARecord =
     "Internal error: Expected RECORD type not found in MekaloConverter.modifyCanonical!\n";
 constexpr Severity kInternalErrorSeverity = 0.9;
 
-struct Names {
-    FieldName mesh{"mesh"}, images{"images"}, fileName{"fileName"}, resolution{"resolution"};
-    FieldName vertices{"vertices"}, faces{"faces"}, corners{"corners"}, vertex{"vertex"}, sts{"sts"};
-    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"};
-};
-
-const Names& names() {
-    static const Names n;
-    return n;
-}
-
 // Every image record of the scene through f, in list order.
 template <class F>
 MeklValue mapImages(const CanonicalContext& ctx, const MeklValue& scene, F&& f) {
-    const Names& n = names();
     auto images = [&](const MeklList& list) {
         MeklSeqBuilder out(list.size());
         for (const MeklValue& image : list) out.add(wrapRECORD(ctx.access.bugTarget, image, f));
         return out.finish();
     };
-    return MeklValue::RECORD(updateListField(scene.asRecord(), n.images, images, ctx.access.bugTarget));
+    return MeklValue::RECORD(updateListField(scene.asRecord(), kImages, images, ctx.access.bugTarget));
 }
 
 // The image name as text for the platform, with its root and extension
@@ -81,13 +84,12 @@ const MeklField* onlyField(std::span<const MeklField> fields, FieldName name) {
 // which reports what it meets.
 std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const MeklValue& scene,
                                             const std::vector<MeklValue>& steps) {
-    const Names& n = names();
     try {
         const MeklFields sceneFields = scene.asRecord();
-        const MeklField* meshField = onlyField({sceneFields.begin(), sceneFields.size()}, n.mesh);
+        const MeklField* meshField = onlyField({sceneFields.begin(), sceneFields.size()}, kMesh);
         if (!meshField || !meshField->value().isRecord()) return std::nullopt;
         const MeklFields mesh = meshField->value().asRecord();
-        const MeklField* verticesField = onlyField({mesh.begin(), mesh.size()}, n.vertices);
+        const MeklField* verticesField = onlyField({mesh.begin(), mesh.size()}, kVertices);
         if (!verticesField || !verticesField->value().isList()) return std::nullopt;
         const MeklList vertices = verticesField->value().asList();
         if (vertices.empty()) return scene;
@@ -101,11 +103,11 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
             const MeklValue& vertex = vertices[k];
             if (!vertex.isRecord()) return std::nullopt;
             const std::span<const MeklField> vertexFields = vertex.fieldsView();
-            const MeklField* pointField = onlyField(vertexFields, n.point);
+            const MeklField* pointField = onlyField(vertexFields, kPoint);
             if (!pointField || !pointField->value().isRecord()) return std::nullopt;
             const std::span<const MeklField> pointFields = pointField->value().fieldsView();
-            const MeklField* xs[3] = {onlyField(pointFields, n.x), onlyField(pointFields, n.y),
-                                      onlyField(pointFields, n.z)};
+            const MeklField* xs[3] = {onlyField(pointFields, kX), onlyField(pointFields, kY),
+                                      onlyField(pointFields, kZ)};
             for (const MeklField* c : xs)
                 if (!c || !c->value().isReal()) return std::nullopt;
             const Point3 p{xs[0]->value().asReal(), xs[1]->value().asReal(), xs[2]->value().asReal()};
@@ -122,12 +124,12 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
             }
             MeklFieldsBuilder point(pointFields.size());
             for (const MeklField& f : pointFields) {
-                if (f.name() == n.x) {
-                    point.add(n.x, MeklValue::REAL(q.x));
-                } else if (f.name() == n.y) {
-                    point.add(n.y, MeklValue::REAL(q.y));
-                } else if (f.name() == n.z) {
-                    point.add(n.z, MeklValue::REAL(q.z));
+                if (f.name() == kX) {
+                    point.add(kX, MeklValue::REAL(q.x));
+                } else if (f.name() == kY) {
+                    point.add(kY, MeklValue::REAL(q.y));
+                } else if (f.name() == kZ) {
+                    point.add(kZ, MeklValue::REAL(q.z));
                 } else {
                     point.add(f);
                 }
@@ -135,8 +137,8 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
             MeklValue newPoint = MeklValue::RECORD(point.finish());
             MeklFieldsBuilder v(vertexFields.size());
             for (const MeklField& f : vertexFields) {
-                if (f.name() == n.point) {
-                    v.add(n.point, newPoint);
+                if (f.name() == kPoint) {
+                    v.add(kPoint, newPoint);
                 } else {
                     v.add(f);
                 }
@@ -147,10 +149,10 @@ std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const M
 
         MeklList newVertices(moved);
         MeklFieldsBuilder newMesh(mesh.size());
-        for (const MeklField& f : mesh) newMesh.add(f.name() == n.vertices ? MeklField(n.vertices, MeklValue::LIST(newVertices)) : f);
+        for (const MeklField& f : mesh) newMesh.add(f.name() == kVertices ? MeklField(kVertices, MeklValue::LIST(newVertices)) : f);
         MeklValue meshValue = MeklValue::RECORD(newMesh.finish());
         MeklFieldsBuilder newScene(sceneFields.size());
-        for (const MeklField& f : sceneFields) newScene.add(f.name() == n.mesh ? MeklField(n.mesh, meshValue) : f);
+        for (const MeklField& f : sceneFields) newScene.add(f.name() == kMesh ? MeklField(kMesh, meshValue) : f);
         return MeklValue::RECORD(newScene.finish());
     } catch (...) {
         return std::nullopt;
@@ -179,23 +181,22 @@ MeklValue transformAll(const CanonicalContext& ctx, const MeklValue& scene, cons
 
 MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, const ConversionSettings& settings,
                           double scale, double defaultWidth, double defaultHeight) {
-    const Names& n = names();
     MeklValue current = scene;
 
     if (!current.isRecord()) {
         reportMessage(kInternalErrorSeverity, ctx.cells.lineTarget, kNotARecord);
     } else {
         current = mapImages(ctx, current, [&](const MeklFields& image) {
-            MeklFields neutral = getRecordField(ctx.access, image, n.fileName, MeklFields());
-            return updateRecordField(image, n.fileName, rewriteFileName(ctx, settings, neutral),
+            MeklFields neutral = getRecordField(ctx.access, image, kFileName, MeklFields());
+            return updateRecordField(image, kFileName, rewriteFileName(ctx, settings, neutral),
                                      ctx.access.bugTarget);
         });
         current = mapImages(ctx, current, [&](const MeklFields& image) {
-            MeklFields neutral = getRecordField(ctx.access, image, n.fileName, MeklFields());
+            MeklFields neutral = getRecordField(ctx.access, image, kFileName, MeklFields());
             MeklValue resolution = ImageResolutions::makeImageResolution(
                 ctx.progress, ctx.cells.errorTarget, settings.autoDetectTextureResolution, defaultWidth,
                 defaultHeight, ctx.access, neutral, settings.operatingSystemType);
-            return setRecordField(image, n.resolution, resolution.asRecord(), ctx.access.bugTarget);
+            return setRecordField(image, kResolution, resolution.asRecord(), ctx.access.bugTarget);
         });
     }
 
@@ -204,7 +205,7 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
         steps.push_back(step);
     current = transformAll(ctx, current, steps);
 
-    MeklFields fields = detail::updateWalk(current.asRecord(), n.mesh, ctx.access.bugTarget, [&](const MeklValue& mesh) {
+    MeklFields fields = detail::updateWalk(current.asRecord(), kMesh, ctx.access.bugTarget, [&](const MeklValue& mesh) {
         return moveCornerStsToVertices(ctx.access, ctx.cells.bugTarget, mesh);
     });
     return MeklValue::RECORD(fields);
@@ -216,10 +217,10 @@ namespace {
 // a RECORD whose first "corners" field is a LIST of RECORDs, each with an INT
 // as its first "vertex" field and, as its first "sts" field, none or an
 // empty ARRAY. The checked way would leave such a face as it is.
-bool keepsItsCorners(const Names& n, const MeklValue& face) {
+bool keepsItsCorners(const MeklValue& face) {
     const MeklField* corners = nullptr;
     for (const MeklField& f : face.fieldsView())
-        if (f.name() == n.corners) {
+        if (f.name() == kCorners) {
             corners = &f;
             break;
         }
@@ -229,8 +230,8 @@ bool keepsItsCorners(const Names& n, const MeklValue& face) {
         const MeklValue* vertex = nullptr;
         const MeklValue* sts = nullptr;
         for (const MeklField& f : corner.fieldsView()) {
-            if (!vertex && f.name() == n.vertex) vertex = &f.value();
-            if (!sts && f.name() == n.sts) sts = &f.value();
+            if (!vertex && f.name() == kVertex) vertex = &f.value();
+            if (!sts && f.name() == kSts) sts = &f.value();
         }
         if (!vertex || !vertex->isInt()) return false;
         if (sts && (!sts->isArray() || !sts->elementsView().empty())) return false;
@@ -241,7 +242,6 @@ bool keepsItsCorners(const Names& n, const MeklValue& face) {
 }  // namespace
 
 MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarget, const MeklValue& mesh) {
-    const Names& n = names();
     const MeklFields meshFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, mesh);
     const MeklList vertices = access.forceGetVertices(meshFields);
     const MeklList faces = access.forceGetFaces(meshFields);
@@ -260,7 +260,7 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
 
     for (std::size_t j = 0; j < faces.size(); ++j) {
         const MeklValue& face = faces[j];
-        if (keepsItsCorners(n, face)) {
+        if (keepsItsCorners(face)) {
             if (changed) newFaces.push_back(face);
             continue;
         }
@@ -271,20 +271,20 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
             const MeklValue& corner = corners[c];
             MeklFields cornerFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, corner);
             std::int32_t i = access.forceGetVertex(cornerFields);
-            MeklArray sts = getArrayField(access, cornerFields, n.sts, noSts);
+            MeklArray sts = getArrayField(access, cornerFields, kSts, noSts);
             if (sts.empty()) {
                 if (!newCorners.empty()) newCorners.push_back(corner);
                 continue;
             }
             const MeklValue& vertex = vertices.at(i);
             MeklFields vertexFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, vertex);
-            MeklFields copy = updateArrayField(access, vertexFields, n.sts, [&](const MeklArray&) { return sts; },
+            MeklFields copy = updateArrayField(access, vertexFields, kSts, [&](const MeklArray&) { return sts; },
                                                bugTarget);
             std::int32_t newIndex = nextIndex();
             copies.push_back(MeklValue::RECORD(copy));
             if (newCorners.empty()) newCorners.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(c));
             newCorners.push_back(MeklValue::RECORD(
-                updateIntegerField(access, cornerFields, n.vertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
+                updateIntegerField(access, cornerFields, kVertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
         }
         if (newCorners.empty()) {
             if (changed) newFaces.push_back(face);
@@ -296,7 +296,7 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
         }
         MeklList moved(newCorners);
         newFaces.push_back(MeklValue::RECORD(
-            updateListField(faceFields, n.corners, [&](const MeklList&) { return moved; }, bugTarget)));
+            updateListField(faceFields, kCorners, [&](const MeklList&) { return moved; }, bugTarget)));
     }
     if (!changed) return mesh;
 
@@ -306,9 +306,9 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
     MeklList newVertexList = allVertices.finish();
     MeklList newFaceList(newFaces);
     MeklFields withVertices =
-        updateListField(meshFields, n.vertices, [&](const MeklList&) { return newVertexList; }, bugTarget);
+        updateListField(meshFields, kVertices, [&](const MeklList&) { return newVertexList; }, bugTarget);
     return MeklValue::RECORD(
-        updateListField(withVertices, n.faces, [&](const MeklList&) { return newFaceList; }, bugTarget));
+        updateListField(withVertices, kFaces, [&](const MeklList&) { return newFaceList; }, bugTarget));
 }
 
 }  // namespace mekalo::MekaloConverter

@@ -7,24 +7,27 @@
 #include "errors/output_file.h"
 #include "geometry/point_records.h"
 #include "values/mekl_print.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::MeklToLWO2 {
 
 namespace {
 
+using MeklScene::kCorners;
+using MeklScene::kFaces;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kPoint;
+using MeklScene::kSurfaces;
+using MeklScene::kVertex;
+using MeklScene::kVertices;
+using MeklScene::kX;
+using MeklScene::kY;
+using MeklScene::kZ;
+
 constexpr std::string_view kFunction = " in function MeklToLWO2.translate!\n";
 constexpr std::string_view kNoMeshAndSurfaces =
     "Internal Error: Scene does not contain expected mesh and surface data in function MeklToLWO2.translate!\n";
-
-struct Names {
-    FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
-    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"}, corners{"corners"}, vertex{"vertex"};
-};
-
-const Names& names() {
-    static const Names n;
-    return n;
-}
 
 // The constant chunks, built once.
 struct ConstantChunks {
@@ -63,38 +66,37 @@ const MeklValue* firstField(std::span<const MeklField> fields, FieldName name) {
     return nullptr;
 }
 
-bool plainPoint(const Names& n, const MeklValue& vertex, Point3& p) {
-    const MeklValue* point = firstField(vertex.fieldsView(), n.point);
+bool plainPoint(const MeklValue& vertex, Point3& p) {
+    const MeklValue* point = firstField(vertex.fieldsView(), kPoint);
     if (!point || !point->isRecord()) return false;
     const std::span<const MeklField> xyz = point->fieldsView();
-    const MeklValue* x = firstField(xyz, n.x);
-    const MeklValue* y = firstField(xyz, n.y);
-    const MeklValue* z = firstField(xyz, n.z);
+    const MeklValue* x = firstField(xyz, kX);
+    const MeklValue* y = firstField(xyz, kY);
+    const MeklValue* z = firstField(xyz, kZ);
     if (!x || !y || !z || !x->isReal() || !y->isReal() || !z->isReal()) return false;
     p = Point3{x->asReal(), y->asReal(), z->asReal()};
     return true;
 }
 
-const MeklValue* plainCorners(const Names& n, const MeklValue& face) {
-    const MeklValue* corners = firstField(face.fieldsView(), n.corners);
+const MeklValue* plainCorners(const MeklValue& face) {
+    const MeklValue* corners = firstField(face.fieldsView(), kCorners);
     return corners && corners->isList() ? corners : nullptr;
 }
 
-bool plainVertex(const Names& n, const MeklValue& corner, std::int64_t& i) {
-    const MeklValue* vertex = firstField(corner.fieldsView(), n.vertex);
+bool plainVertex(const MeklValue& corner, std::int64_t& i) {
+    const MeklValue* vertex = firstField(corner.fieldsView(), kVertex);
     if (!vertex || !vertex->isInt()) return false;
     i = vertex->asInt();
     return true;
 }
 
 MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
-    const Names& fieldNames = names();
     MeshData d;
     const std::int64_t n = static_cast<std::int64_t>(vertices.size());
     d.xyz.reserve(vertices.size() * 3);
     for (const MeklValue& v : vertices) {
         Point3 p;
-        if (!plainPoint(fieldNames, v, p)) p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
+        if (!plainPoint(v, p)) p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
         d.xyz.push_back(static_cast<float>(p.x));
         d.xyz.push_back(static_cast<float>(p.y));
         d.xyz.push_back(static_cast<float>(p.z));
@@ -108,7 +110,7 @@ MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const Mekl
     std::int64_t j = 0;
     for (const MeklValue& face : faces) {
         MeklValue checked;  // holds the corners found the checked way
-        const MeklValue* plain = plainCorners(fieldNames, face);
+        const MeklValue* plain = plainCorners(face);
         if (!plain) {
             checked = MeklValue::LIST(wrapInRECORD(ctx.access.bugTarget, face,
                                                    [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); }));
@@ -123,7 +125,7 @@ MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const Mekl
         d.cornerCounts.push_back(static_cast<std::uint16_t>(k));
         for (const MeklValue& corner : corners) {
             std::int64_t i = 0;
-            if (!plainVertex(fieldNames, corner, i))
+            if (!plainVertex(corner, i))
                 i = wrapInRECORD(ctx.access.bugTarget, corner,
                                  [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
             if (i < 0 || i >= n)
@@ -163,14 +165,13 @@ IFFChunk outPTAG(std::int64_t faceCount) {
 }
 
 void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName) {
-    const Names& n = names();
     MeklFields sceneFields = scene.isRecord() ? scene.asRecord() : MeklFields();
-    const MeklField* mesh = sceneFields.find(n.mesh);
-    if (!mesh || !sceneFields.find(n.surfaces) || !sceneFields.find(n.images)) fail(ctx, std::string(kNoMeshAndSurfaces));
+    const MeklField* mesh = sceneFields.find(kMesh);
+    if (!mesh || !sceneFields.find(kSurfaces) || !sceneFields.find(kImages)) fail(ctx, std::string(kNoMeshAndSurfaces));
 
     MeklFields meshFields = matchRECORD(MatchContext{ctx.access.bugTarget, "function MeklToLWO2.translate"},
                                         mesh->value());
-    if (!meshFields.find(n.vertices) || !meshFields.find(n.faces))
+    if (!meshFields.find(kVertices) || !meshFields.find(kFaces))
         fail(ctx, "Internal Error: Scene does not contain expected face and vertex data in function "
                   "MeklToLWO2.translate!\n" +
                       printRecord(meshFields));

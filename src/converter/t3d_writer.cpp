@@ -22,10 +22,28 @@
 #include "geometry/vectors.h"
 #include "importers/neutral_file_names.h"
 #include "values/mekl_print.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::ExportUnrealT3D {
 
 namespace {
+
+using MeklScene::kFaces;
+using MeklScene::kFileName;
+using MeklScene::kH;
+using MeklScene::kImage;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kProjection;
+using MeklScene::kResolution;
+using MeklScene::kStIndex;
+using MeklScene::kSts;
+using MeklScene::kSurfaces;
+using MeklScene::kTextureChannel;
+using MeklScene::kTextures;
+using MeklScene::kTransforms;
+using MeklScene::kVertices;
+using MeklScene::kW;
 
 // ---------------------------------------------------------------------------
 // Texts.
@@ -79,18 +97,6 @@ static_assert(kOriginLabel.size() == kLabelWidth && kNormalLabel.size() == kLabe
               kVertexLabel.size() == kLabelWidth);
 
 constexpr double kDefaultResolution = 512.0;
-
-struct Names {
-    FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"};
-    FieldName textures{"textures"}, textureChannel{"textureChannel"}, projection{"projection"};
-    FieldName image{"image"}, stIndex{"stIndex"}, transforms{"transforms"};
-    FieldName fileName{"fileName"}, resolution{"resolution"}, w{"w"}, h{"h"}, sts{"sts"};
-};
-
-const Names& names() {
-    static const Names n;
-    return n;
-}
 
 // ---------------------------------------------------------------------------
 // Numbers.
@@ -328,7 +334,6 @@ const MeklValue* lookup(const MeklFields& fields, FieldName name) {
 }
 
 Mesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scene) {
-    const Names& n = names();
     ReportCells& cells = context.cells;
     const FieldAccess& access = context.access;
     const MeklValue* meshValue = nullptr;
@@ -337,16 +342,16 @@ Mesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scen
     MeklFields sceneFields;
     if (scene.isRecord()) {
         sceneFields = scene.asRecord();
-        meshValue = lookup(sceneFields, n.mesh);
-        surfacesValue = lookup(sceneFields, n.surfaces);
-        imagesValue = lookup(sceneFields, n.images);
+        meshValue = lookup(sceneFields, kMesh);
+        surfacesValue = lookup(sceneFields, kSurfaces);
+        imagesValue = lookup(sceneFields, kImages);
     }
     if (!meshValue || !surfacesValue || !imagesValue)
         reportFailure(kSeverityError, cells.errorTarget, kNoMeshOrSurfaces);
 
     const MatchContext match{access.bugTarget, "function unpackPolygonMeshTop"};
     MeklFields meshFields = matchRECORD(match, *meshValue);
-    if (!hasField(meshFields, n.vertices) || !hasField(meshFields, n.faces)) {
+    if (!hasField(meshFields, kVertices) || !hasField(meshFields, kFaces)) {
         std::string message(kNoFacesOrVertices);
         message += printRecord(meshFields);
         reportFailure(kSeverityError, cells.errorTarget, message);
@@ -425,7 +430,6 @@ std::string_view baseName(std::string_view fileName) {
 // passed over must not end the file.
 std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& context, const MeklList& textures,
                                                     const MeklSeq& images) {
-    const Names& n = names();
     const FieldAccess& access = context.access;
     for (const MeklValue& textureValue : textures) {
         if (!textureValue.isRecord()) {
@@ -434,13 +438,13 @@ std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& cont
         }
         const MeklFields texture = textureValue.asRecord();
         MeklString channel;
-        if (hasField(texture, n.textureChannel))
-            channel = getStringField(access, texture, n.textureChannel);
+        if (hasField(texture, kTextureChannel))
+            channel = getStringField(access, texture, kTextureChannel);
         else
             warn(context.warnings, kNoTextureChannel);
         MeklString projection;
-        if (hasField(texture, n.projection))
-            projection = getStringField(access, texture, n.projection);
+        if (hasField(texture, kProjection))
+            projection = getStringField(access, texture, kProjection);
         else
             warn(context.warnings, kNoProjection);
         const bool planar = projection == "planar";
@@ -450,34 +454,34 @@ std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& cont
         PreparedSurface prepared;
         prepared.projection = st ? Projection::St : Projection::Planar;
         std::int32_t imageIndex = -1;
-        if (hasField(texture, n.image))
-            imageIndex = forceGetIntegerField(access, texture, n.image);
+        if (hasField(texture, kImage))
+            imageIndex = forceGetIntegerField(access, texture, kImage);
         else
             warn(context.warnings, kNoImage);
         const MeklValue& image = images.at(imageIndex);
         wrapInRECORD(access.bugTarget, image, [&](const MeklFields& imageFields) {
-            const MeklValue* fileName = lookup(imageFields, n.fileName);
-            if (!fileName) detail::forceGetMissing(access, n.fileName);
+            const MeklValue* fileName = lookup(imageFields, kFileName);
+            if (!fileName) detail::forceGetMissing(access, kFileName);
             const MeklFields neutral =
                 matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *fileName);
             const std::string rendered =
                 neutralToPlatform(access, neutral, context.operatingSystemType, context.cells.errorTarget);
             prepared.textureName = removeFileExtension(baseName(rendered));
-            const MeklValue* resolutionValue = lookup(imageFields, n.resolution);
-            if (!resolutionValue) detail::forceGetMissing(access, n.resolution);
+            const MeklValue* resolutionValue = lookup(imageFields, kResolution);
+            if (!resolutionValue) detail::forceGetMissing(access, kResolution);
             const MeklFields resolution =
                 matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *resolutionValue);
-            prepared.w = forceGetRealField(access, resolution, n.w);
-            prepared.h = forceGetRealField(access, resolution, n.h);
+            prepared.w = forceGetRealField(access, resolution, kW);
+            prepared.h = forceGetRealField(access, resolution, kH);
         });
         if (st) {
-            if (hasField(texture, n.stIndex))
-                prepared.stIndex = forceGetIntegerField(access, texture, n.stIndex);
+            if (hasField(texture, kStIndex))
+                prepared.stIndex = forceGetIntegerField(access, texture, kStIndex);
             else
                 warn(context.warnings, kNoStIndex);
         }
-        if (hasField(texture, n.transforms))
-            prepared.transforms = getListField(access, texture, n.transforms);
+        if (hasField(texture, kTransforms))
+            prepared.transforms = getListField(access, texture, kTransforms);
         else
             warn(context.warnings, kNoTransforms);
         return prepared;
@@ -492,8 +496,8 @@ PreparedSurface prepareSurface(const T3DWriterContext& context, const MeklValue&
     }
     const MeklFields fields = surface.asRecord();
     MeklList textures;
-    if (hasField(fields, names().textures))
-        textures = getListField(context.access, fields, names().textures);
+    if (hasField(fields, kTextures))
+        textures = getListField(context.access, fields, kTextures);
     else
         warn(context.warnings, kNoTextures);
     std::optional<PreparedSurface> accepted = getFirstColorTexture(context, textures, images);
@@ -710,7 +714,7 @@ Matrix4x4 invertOr(const Matrix4x4& m, TextOutput& warnings, std::string_view fa
 // at (0, 0), as a gap before a later set does.
 Point3 textureCoordinates(const T3DWriterContext& context, const MeklValue& vertex, std::int32_t set) {
     const MeklFields fields = matchRECORD(MatchContext{context.access.bugTarget, "function textureCoordinates"}, vertex);
-    const MeklValue* sts = lookup(fields, names().sts);
+    const MeklValue* sts = lookup(fields, kSts);
     if (set < 0 || !sts || (sts->isArray() && static_cast<std::size_t>(set) >= sts->asArray().size()))
         return {0.0, 0.0, 0.0};
     auto [s, t] = RecordToST(context.access, context.cells.errorTarget, vertex, set);

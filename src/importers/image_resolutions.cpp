@@ -9,13 +9,14 @@
 #include "importers/binary_input.h"
 #include "importers/image_headers.h"
 #include "importers/neutral_file_names.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::ImageResolutions {
 
 namespace {
 
-const FieldName kW("w");
-const FieldName kH("h");
+using MeklScene::kH;
+using MeklScene::kW;
 
 // More than either header needs: the rest of an image is never read.
 constexpr std::size_t kHeaderBytes = 64;

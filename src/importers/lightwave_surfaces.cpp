@@ -2,12 +2,14 @@
 
 #include <numbers>
 
+#include "values/scene_schema.h"
+
 namespace mekalo::LightWaveSurfaces {
 
 namespace {
 
-const FieldName kTransparency("transparency");
-const FieldName kOpacity("opacity");
+using MeklScene::kOpacity;
+using MeklScene::kTransparency;
 
 BLV rotation(const char* name, double radians) { return BLV::SUMVALUE(name, BLV::REAL(radians)); }
 BLV vectorStep(const char* name, const Point3& p) { return BLV::SUMVALUE(name, BLV::POINT(p)); }

@@ -20,11 +20,38 @@
 #include "importers/support_address.h"
 #include "values/block_pool.h"
 #include "values/building_value.h"
+#include "values/scene_schema.h"
 #include "values/string_map.h"
 
 namespace mekalo::LWO2ToMeklScene {
 
 namespace {
+
+using MeklScene::kCoordinateSystem;
+using MeklScene::kCorners;
+using MeklScene::kFaces;
+using MeklScene::kFileName;
+using MeklScene::kImage;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kOpacity;
+using MeklScene::kPoint;
+using MeklScene::kProjection;
+using MeklScene::kS;
+using MeklScene::kStIndex;
+using MeklScene::kSts;
+using MeklScene::kSurface;
+using MeklScene::kSurfaces;
+using MeklScene::kT;
+using MeklScene::kTextureChannel;
+using MeklScene::kTextures;
+using MeklScene::kTransforms;
+using MeklScene::kValue;
+using MeklScene::kVertex;
+using MeklScene::kVertices;
+using MeklScene::kX;
+using MeklScene::kY;
+using MeklScene::kZ;
 
 // ---------------------------------------------------------------------------
 // Texts.
@@ -73,20 +100,6 @@ std::string surfaceIndexNotFound(const std::string& name) {
 
 // ---------------------------------------------------------------------------
 // Field names, interned once.
-
-struct Names {
-    FieldName point{"point"}, x{"x"}, y{"y"}, z{"z"}, sts{"sts"}, s{"s"}, t{"t"};
-    FieldName vertex{"vertex"}, corners{"corners"}, surface{"surface"};
-    FieldName vertices{"vertices"}, faces{"faces"}, mesh{"mesh"}, images{"images"}, surfaces{"surfaces"};
-    FieldName fileName{"fileName"}, textures{"textures"};
-    FieldName transforms{"transforms"}, coordinateSystem{"coordinateSystem"}, textureChannel{"textureChannel"};
-    FieldName image{"image"}, opacity{"opacity"}, projection{"projection"}, stIndex{"stIndex"}, value{"value"};
-};
-
-const Names& names() {
-    static const Names n;
-    return n;
-}
 
 // ---------------------------------------------------------------------------
 // Layer scenes.
@@ -545,10 +558,9 @@ void checkPivotWork(const std::vector<LayerScene>& scenes, const Hierarchy& h, s
 // Building the scene's values.
 
 MeklValue stRecord(const St& st) {
-    const Names& n = names();
     MeklFieldsBuilder b(2);
-    b.add(n.s, MeklValue::REAL(st.s));
-    b.add(n.t, MeklValue::REAL(st.t));
+    b.add(kS, MeklValue::REAL(st.s));
+    b.add(kT, MeklValue::REAL(st.t));
     return MeklValue::RECORD(b.finish());
 }
 
@@ -561,22 +573,20 @@ MeklValue stsArray(const St* sts, std::size_t count) {
 MeklValue stsArray(const StArray& sts) { return stsArray(sts.data(), sts.size()); }
 
 MeklValue vertexRecord(const Point3& p, const MeklValue* sts) {
-    const Names& n = names();
     MeklFieldsBuilder pb(3);
-    pb.add(n.x, MeklValue::REAL(p.x));
-    pb.add(n.y, MeklValue::REAL(p.y));
-    pb.add(n.z, MeklValue::REAL(p.z));
+    pb.add(kX, MeklValue::REAL(p.x));
+    pb.add(kY, MeklValue::REAL(p.y));
+    pb.add(kZ, MeklValue::REAL(p.z));
     MeklFieldsBuilder vb(sts ? 2 : 1);
-    vb.add(n.point, MeklValue::RECORD(pb.finish()));
-    if (sts) vb.add(n.sts, *sts);
+    vb.add(kPoint, MeklValue::RECORD(pb.finish()));
+    if (sts) vb.add(kSts, *sts);
     return MeklValue::RECORD(vb.finish());
 }
 
 MeklValue cornerRecord(std::int32_t vertex, MeklValue sts) {
-    const Names& n = names();
     MeklFieldsBuilder b(2);
-    b.add(n.vertex, MeklValue::INT(vertex));
-    b.add(n.sts, std::move(sts));
+    b.add(kVertex, MeklValue::INT(vertex));
+    b.add(kSts, std::move(sts));
     return MeklValue::RECORD(b.finish());
 }
 
@@ -602,40 +612,36 @@ private:
 };
 
 BLV textureRecord(const Texture& t) {
-    const Names& n = names();
     BFields f;
-    f = addListField(f, n.transforms, LightWaveSurfaces::makeTextureTransforms(t.rotation, t.size, t.center, t.axis));
-    f = addStringField(f, n.coordinateSystem, coordinateSystemName(t.coordinateSystem));
-    f = addStringField(f, n.textureChannel, channelName(t.channel));
-    f = addIntField(f, n.image, t.image);
-    f = addRealField(f, n.opacity, t.opacity);
-    f = addStringField(f, n.projection, projectionName(t.projectionMode));
-    f = addIntField(f, n.stIndex, t.stIndex);
-    f = addRealField(f, n.value, 1.0);
+    f = addListField(f, kTransforms, LightWaveSurfaces::makeTextureTransforms(t.rotation, t.size, t.center, t.axis));
+    f = addStringField(f, kCoordinateSystem, coordinateSystemName(t.coordinateSystem));
+    f = addStringField(f, kTextureChannel, channelName(t.channel));
+    f = addIntField(f, kImage, t.image);
+    f = addRealField(f, kOpacity, t.opacity);
+    f = addStringField(f, kProjection, projectionName(t.projectionMode));
+    f = addIntField(f, kStIndex, t.stIndex);
+    f = addRealField(f, kValue, 1.0);
     return BLV::BUILDINGRECORD(f);
 }
 
 MeklValue surfaceRecord(const Surface& s) {
-    const Names& n = names();
     std::vector<BLV> textures;
     for (const Texture& t : s.textures) textures.push_back(textureRecord(t));
-    BFields f = addListField(s.record->fields, n.textures, BList::fromVector(textures));
+    BFields f = addListField(s.record->fields, kTextures, BList::fromVector(textures));
     f = LightWaveSurfaces::opacityFromTransparency(f);
     return buildingValueToMekl(BLV::BUILDINGRECORD(f));
 }
 
 MeklValue imageRecord(const LWO2::ClipRecord& clip) {
-    const Names& n = names();
     if (!clip.fileName) return MeklValue::RECORD(MeklFields());
     MeklFieldsBuilder b(1);
-    b.add(n.fileName, neutralFileNameRecord(*clip.fileName));
+    b.add(kFileName, neutralFileNameRecord(*clip.fileName));
     return MeklValue::RECORD(b.finish());
 }
 
 }  // namespace
 
 MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
-    const Names& n = names();
     const std::size_t layerCount = file.layers.size();
 
     // Step 1: every layer, the last of the file first.
@@ -770,8 +776,8 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
                 }
             }
             MeklFieldsBuilder face(2);
-            face.add(n.corners, MeklValue::LIST(corners.finish()));
-            face.add(n.surface, MeklValue::INT(surface));
+            face.add(kCorners, MeklValue::LIST(corners.finish()));
+            face.add(kSurface, MeklValue::INT(surface));
             faces.add(MeklValue::RECORD(face.finish()));
         }
     }
@@ -782,12 +788,12 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
     for (const Surface* s : surfaces) surfaceValues.add(surfaceRecord(*s));
 
     MeklFieldsBuilder mesh(2);
-    mesh.add(n.vertices, MeklValue::LIST(vertices.finish()));
-    mesh.add(n.faces, MeklValue::LIST(faces.finish()));
+    mesh.add(kVertices, MeklValue::LIST(vertices.finish()));
+    mesh.add(kFaces, MeklValue::LIST(faces.finish()));
     MeklFieldsBuilder scene(3);
-    scene.add(n.mesh, MeklValue::RECORD(mesh.finish()));
-    scene.add(n.images, MeklValue::LIST(images.finish()));
-    scene.add(n.surfaces, MeklValue::LIST(surfaceValues.finish()));
+    scene.add(kMesh, MeklValue::RECORD(mesh.finish()));
+    scene.add(kImages, MeklValue::LIST(images.finish()));
+    scene.add(kSurfaces, MeklValue::LIST(surfaceValues.finish()));
     return MeklValue::RECORD(scene.finish());
 }
 

@@ -8,6 +8,7 @@
 #include "importers/iff.h"
 #include "importers/lwo2_cursor.h"
 #include "importers/neutral_file_names.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::LWO2Surfaces {
 
@@ -16,26 +17,24 @@ namespace {
 using LWO2::ByteCursor;
 using LWO2::endOfData;
 
-struct SurfaceNames {
-    FieldName name{"name"}, source{"source"}, color{"color"}, diffusion{"diffusion"};
-    FieldName luminosity{"luminosity"}, specularity{"specularity"}, reflectivity{"reflectivity"};
-    FieldName transparency{"transparency"}, translucency{"translucency"};
-};
-
-const SurfaceNames& names() {
-    static const SurfaceNames n;
-    return n;
-}
+using MeklScene::kColor;
+using MeklScene::kDiffusion;
+using MeklScene::kLuminosity;
+using MeklScene::kName;
+using MeklScene::kReflectivity;
+using MeklScene::kSource;
+using MeklScene::kSpecularity;
+using MeklScene::kTranslucency;
+using MeklScene::kTransparency;
 
 // The channel field of a one-value SURF sub-chunk, or none.
 std::optional<FieldName> channelField(const std::string& id) {
-    const SurfaceNames& n = names();
-    if (id == "DIFF") return n.diffusion;
-    if (id == "LUMI") return n.luminosity;
-    if (id == "SPEC") return n.specularity;
-    if (id == "REFL") return n.reflectivity;
-    if (id == "TRAN") return n.transparency;
-    if (id == "TRNL") return n.translucency;
+    if (id == "DIFF") return kDiffusion;
+    if (id == "LUMI") return kLuminosity;
+    if (id == "SPEC") return kSpecularity;
+    if (id == "REFL") return kReflectivity;
+    if (id == "TRAN") return kTransparency;
+    if (id == "TRNL") return kTranslucency;
     return std::nullopt;
 }
 
@@ -127,15 +126,14 @@ Read<LWO2::ClipRecord> readClip(std::int32_t length, const InputPosition& data) 
 }
 
 Read<LWO2::SurfaceRecord> readSurface(std::int32_t length, const InputPosition& data) {
-    const SurfaceNames& n = names();
     LWO2::SurfaceRecord surface;
     ByteCursor head(data);
     GetCs::PaddedName name = head.string();
     GetCs::PaddedName source = head.string();
     surface.name = name.name;
     surface.source = source.name;
-    BFields fields = addStringField(BFields(), n.name, name.name);
-    fields = addStringField(fields, n.source, source.name);
+    BFields fields = addStringField(BFields(), kName, name.name);
+    fields = addStringField(fields, kSource, source.name);
     const std::int32_t left = Int32::sub(length, Int32::add(name.bytesUsed, source.bytesUsed));
     InputPosition end = IFF::readSubChunks(
         left, head.position(), [&](const IFF::ChunkHeader& h, const InputPosition& d) -> std::optional<InputPosition> {
@@ -145,7 +143,7 @@ Read<LWO2::SurfaceRecord> readSurface(std::int32_t length, const InputPosition& 
                 double g = c.real();
                 double b = c.real();
                 c.skipRest(Int32::sub(h.length, 12), h.id);
-                fields = addColorField(fields, n.color, MeklRealArray{r, g, b});
+                fields = addColorField(fields, kColor, MeklRealArray{r, g, b});
             } else if (std::optional<FieldName> channel = channelField(h.id)) {
                 double v = c.real();
                 c.skipRest(Int32::sub(h.length, 4), h.id);

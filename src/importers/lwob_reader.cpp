@@ -10,23 +10,33 @@
 #include "errors/report.h"
 #include "importers/get_cs.h"
 #include "importers/iff.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::LWOBReader {
 
 namespace {
 
-const FieldName kColor("color"), kLuminosity("luminosity"), kDiffusion("diffusion"), kSpecularity("specularity"),
-    kReflectivity("reflectivity"), kTransparency("transparency"), kTextures("textures"),
-    kTextureChannel("textureChannel"), kProjection("projection"), kFile("file"), kFlags("flags"), kAxis("axis"),
-    kWorld("world"), kNegative("negative"), kPixelblend("pixelblend"), kAntialias("antialias"), kSize("size"),
-    kCenter("center"), kFalloff("falloff"), kVelocity("velocity"), kValue("value"), kFrequency("frequency"),
-    kOpacity("opacity");
+using MeklScene::kColor;
+using MeklScene::kDiffusion;
+using MeklScene::kFalloff;
+using MeklScene::kFrequency;
+using MeklScene::kLuminosity;
+using MeklScene::kOpacity;
+using MeklScene::kProjection;
+using MeklScene::kReflectivity;
+using MeklScene::kSpecularity;
+using MeklScene::kTextureChannel;
+using MeklScene::kTextures;
+using MeklScene::kTransparency;
+using MeklScene::kValue;
+using MeklScene::kVelocity;
 
-const FieldName& paramName(char digit) {
-    static const FieldName names[10] = {"param0", "param1", "param2", "param3", "param4",
-                                        "param5", "param6", "param7", "param8", "param9"};
-    return names[digit - '0'];
-}
+// Fields a texture holds only while it is read: the finished texture has
+// "transforms", "coordinateSystem" and "image" instead.
+const FieldName kFile("file"), kFlags("flags"), kAxis("axis"), kWorld("world"), kNegative("negative"),
+    kPixelblend("pixelblend"), kAntialias("antialias"), kSize("size"), kCenter("center");
+
+FieldName paramName(char digit) { return MeklScene::kParams[digit - '0']; }
 
 [[noreturn]] void raiseSyntax(std::string message, const InputPosition& at) {
     throw SyntaxError(std::move(message), static_cast<std::int64_t>(at.offset()));

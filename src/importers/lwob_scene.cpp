@@ -9,6 +9,7 @@
 #include "errors/report.h"
 #include "importers/lightwave_surfaces.h"
 #include "importers/neutral_file_names.h"
+#include "values/scene_schema.h"
 #include "values/string_map.h"
 
 namespace mekalo::LWOBToMeklScene {
@@ -21,11 +22,28 @@ const char* const kSurfaceOutOfRangeWarning =
 
 namespace {
 
-const FieldName kName("name"), kTextures("textures"), kSize("size"), kCenter("center"), kFlags("flags"),
-    kAxis("axis"), kWorld("world"), kTransforms("transforms"), kCoordinateSystem("coordinateSystem"),
-    kTextureChannel("textureChannel"), kFile("file"), kFileName("fileName"), kMesh("mesh"),
-    kVertices("vertices"), kFaces("faces"), kSurfaces("surfaces"), kImages("images"), kPoint("point"), kX("x"),
-    kY("y"), kZ("z"), kCorners("corners"), kSurface("surface"), kVertex("vertex");
+using MeklScene::kCoordinateSystem;
+using MeklScene::kCorners;
+using MeklScene::kFaces;
+using MeklScene::kFileName;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kName;
+using MeklScene::kPoint;
+using MeklScene::kSurface;
+using MeklScene::kSurfaces;
+using MeklScene::kTextureChannel;
+using MeklScene::kTextures;
+using MeklScene::kTransforms;
+using MeklScene::kVertex;
+using MeklScene::kVertices;
+using MeklScene::kX;
+using MeklScene::kY;
+using MeklScene::kZ;
+
+// Fields of a texture as the reader built it, which the finished texture
+// no longer has.
+const FieldName kSize("size"), kCenter("center"), kFlags("flags"), kAxis("axis"), kWorld("world"), kFile("file");
 
 BLV vertexRecord(const Point3& p) {
     BFields point = addRealField(addRealField(addRealField(BFields(), kX, p.x), kY, p.y), kZ, p.z);

@@ -1,13 +1,14 @@
 #include "importers/neutral_file_names.h"
 #include "importers/support_address.h"
+#include "values/scene_schema.h"
 
 namespace mekalo {
 
 namespace {
 
-const FieldName kAbsolute("absolute");
-const FieldName kPath("path");
-const FieldName kVolume("volume");
+using MeklScene::kAbsolute;
+using MeklScene::kPath;
+using MeklScene::kVolume;
 
 BFields neutralFields(bool absolute, std::string_view path, std::string_view volume) {
     BFields f;

@@ -2,6 +2,7 @@
 
 #include "errors/int32.h"
 #include "errors/report.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::T3DImport {
 
@@ -9,9 +10,18 @@ namespace {
 
 using T3DParsers::TextInput;
 
-const FieldName kMesh("mesh"), kVertices("vertices"), kFaces("faces"), kImages("images"),
-    kSurfaces("surfaces"), kPoint("point"), kX("x"), kY("y"), kZ("z"), kCorners("corners"),
-    kSurface("surface"), kVertex("vertex");
+using MeklScene::kCorners;
+using MeklScene::kFaces;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kPoint;
+using MeklScene::kSurface;
+using MeklScene::kSurfaces;
+using MeklScene::kVertex;
+using MeklScene::kVertices;
+using MeklScene::kX;
+using MeklScene::kY;
+using MeklScene::kZ;
 
 BLV vertexRecord(const Point3& p) {
     BFields point = addRealField(addRealField(addRealField(BFields(), kX, p.x), kY, p.y), kZ, p.z);

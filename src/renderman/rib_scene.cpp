@@ -9,20 +9,21 @@
 #include "importers/neutral_file_names.h"
 #include "renderman/shader_generation.h"
 #include "values/mekl_print.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::ExportRIB {
 
 namespace {
 
-struct Names {
-    FieldName mesh{"mesh"}, surfaces{"surfaces"}, images{"images"}, vertices{"vertices"}, faces{"faces"},
-        sts{"sts"}, s{"s"}, t{"t"}, fileName{"fileName"};
-};
-
-const Names& names() {
-    static const Names n;
-    return n;
-}
+using MeklScene::kFaces;
+using MeklScene::kFileName;
+using MeklScene::kImages;
+using MeklScene::kMesh;
+using MeklScene::kS;
+using MeklScene::kSts;
+using MeklScene::kSurfaces;
+using MeklScene::kT;
+using MeklScene::kVertices;
 
 constexpr std::string_view kOutputTooLarge =
     "Error: The RIB file would be far larger than this object: every point of a polygon statement lists every "
@@ -37,21 +38,20 @@ struct PackedScene {
 };
 
 PackedScene checkSceneShape(const MeklValue& scene, const RIBExportContext& context) {
-    const Names& n = names();
     TargetCell& errorTarget = context.cells.errorTarget;
     if (!scene.isRecord())
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Expected RECORD type not found in ExportRIB.exportPackedMesh!\n");
     const MeklFields sceneFields = scene.asRecord();
-    const std::optional<MeklFields> mesh = findRecordField(sceneFields, n.mesh);
-    const std::optional<MeklList> surfaces = findListField(context.access, sceneFields, n.surfaces);
-    const std::optional<MeklList> images = findListField(context.access, sceneFields, n.images);
+    const std::optional<MeklFields> mesh = findRecordField(sceneFields, kMesh);
+    const std::optional<MeklList> surfaces = findListField(context.access, sceneFields, kSurfaces);
+    const std::optional<MeklList> images = findListField(context.access, sceneFields, kImages);
     if (!mesh || !surfaces || !images)
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Scene does not contain expected mesh and surface data in function "
                       "exportPackedMesh!\n");
-    const std::optional<MeklList> vertices = findListField(context.access, *mesh, n.vertices);
-    const std::optional<MeklList> faces = findListField(context.access, *mesh, n.faces);
+    const std::optional<MeklList> vertices = findListField(context.access, *mesh, kVertices);
+    const std::optional<MeklList> faces = findListField(context.access, *mesh, kFaces);
     if (!vertices || !faces)
         reportFailure(kSeverityError, errorTarget,
                       std::string("Internal Error: Scene does not contain ") +
@@ -128,7 +128,7 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
     std::int64_t i = 0;
     for (const MeklValue& image : images) {
         const MeklFields fileName =
-            getRecordField(context.access, image.asRecord(), names().fileName, MeklFields{});
+            getRecordField(context.access, image.asRecord(), kFileName, MeklFields{});
         const std::string text =
             neutralToPlatform(context.access, fileName, context.platform, context.cells.errorTarget);
         const std::string textureName = outDeclare(routes, context.tokens, "fileTex" + intToString(i), "string");
@@ -232,7 +232,7 @@ PolygonGroups groupPolygons(const PackedScene& scene, const RIBExportContext& co
 
 std::optional<MeklArray> stsOf(const MeklValue& vertex) {
     if (!vertex.isRecord()) return std::nullopt;
-    const MeklField* sts = vertex.asRecord().find(names().sts);
+    const MeklField* sts = vertex.asRecord().find(kSts);
     if (!sts || !sts->value().isArray()) return std::nullopt;
     return sts->value().asArray();
 }
@@ -305,8 +305,8 @@ private:
             positions.push_back(RecordToXYZ(target, getPointField(target, vertex)));
             const std::optional<MeklArray> sts = stsOf(vertex);
             for (std::size_t k = 0; k < sets_; ++k) {
-                s[k].push_back(coordinate(sts, k, names().s));
-                t[k].push_back(coordinate(sts, k, names().t));
+                s[k].push_back(coordinate(sts, k, kS));
+                t[k].push_back(coordinate(sts, k, kT));
             }
         }
         std::vector<RIBParameter> list;

@@ -2,10 +2,23 @@
 
 #include "errors/number_text.h"
 #include "geometry/coord_transforms.h"
+#include "values/scene_schema.h"
 
 namespace mekalo::ExportRI {
 
 namespace {
+
+using MeklScene::kCoordinateSystem;
+using MeklScene::kH;
+using MeklScene::kImage;
+using MeklScene::kOpacity;
+using MeklScene::kProjection;
+using MeklScene::kResolution;
+using MeklScene::kStIndex;
+using MeklScene::kTextureChannel;
+using MeklScene::kTransforms;
+using MeklScene::kValue;
+using MeklScene::kW;
 
 constexpr std::string_view kNotARecord = "Internal Error: Expected record type not found for texture data!\n";
 
@@ -19,18 +32,17 @@ MeklFields textureFields(const ShaderBodyContext& context, const MeklValue& text
     return texture.asRecord();
 }
 
-
-std::string stringOr(const ShaderBodyContext& context, const MeklFields& fields, std::string_view field,
+std::string stringOr(const ShaderBodyContext& context, const MeklFields& fields, FieldName field,
                      std::string_view replacement) {
     if (std::optional<MeklString> s = findStringField(fields, field)) return s->str();
-    warnMissing(context, field);
+    warnMissing(context, field.view());
     return std::string(replacement);
 }
 
-std::int32_t integerOr(const ShaderBodyContext& context, const MeklFields& fields, std::string_view field,
+std::int32_t integerOr(const ShaderBodyContext& context, const MeklFields& fields, FieldName field,
                        std::int32_t replacement) {
     if (std::optional<std::int32_t> i = findIntegerField(context.access, fields, field)) return *i;
-    warnMissing(context, field);
+    warnMissing(context, field.view());
     return replacement;
 }
 
@@ -48,17 +60,17 @@ std::pair<double, double> imageResolution(const ShaderBodyContext& context, std:
     if (image < 0 || static_cast<std::size_t>(image) >= context.images.size()) return {kDefault, kDefault};
     const MeklValue& record = context.images[static_cast<std::size_t>(image)];
     if (!record.isRecord()) return {kDefault, kDefault};
-    const std::optional<MeklFields> resolution = findRecordField(record.asRecord(), "resolution");
+    const std::optional<MeklFields> resolution = findRecordField(record.asRecord(), kResolution);
     if (!resolution) return {kDefault, kDefault};
-    return {getRealField(context.access, *resolution, "w", kDefault),
-            getRealField(context.access, *resolution, "h", kDefault)};
+    return {getRealField(context.access, *resolution, kW, kDefault),
+            getRealField(context.access, *resolution, kH, kDefault)};
 }
 
 bool isLookedUp(const ShaderBodyContext& context, const MeklFields& texture) {
-    const std::optional<MeklString> projection = findStringField(texture, "projection");
+    const std::optional<MeklString> projection = findStringField(texture, kProjection);
     if (!projection || !isProjectionLookedUp(projection->str())) return false;
-    if (findIntegerField(context.access, texture, "image").value_or(-1) < 0) return false;
-    return projection->view() != "st" || findIntegerField(context.access, texture, "stIndex").value_or(-1) >= 0;
+    if (findIntegerField(context.access, texture, kImage).value_or(-1) < 0) return false;
+    return projection->view() != "st" || findIntegerField(context.access, texture, kStIndex).value_or(-1) >= 0;
 }
 
 SLSourceDefinition planarTextureMapFunction() {
@@ -110,16 +122,16 @@ std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, con
 std::optional<SLSourceStatement> textureMapStatement(const ShaderBodyContext& context, const MeklValue& texture,
                                                      std::size_t n) {
     const MeklFields fields = textureFields(context, texture);
-    const std::string projection = stringOr(context, fields, "projection", "");
-    const std::int32_t image = integerOr(context, fields, "image", -1);
+    const std::string projection = stringOr(context, fields, kProjection, "");
+    const std::int32_t image = integerOr(context, fields, kImage, -1);
     const std::string fileName = "fileTex" + intToString(image);
-    const std::int32_t stIndex = projection == "st" ? integerOr(context, fields, "stIndex", -1) : -1;
-    const std::string space = stringOr(context, fields, "coordinateSystem", "unkown");
+    const std::int32_t stIndex = projection == "st" ? integerOr(context, fields, kStIndex, -1) : -1;
+    const std::string space = stringOr(context, fields, kCoordinateSystem, "unkown");
     MeklList transforms;
-    if (std::optional<MeklList> l = findListField(context.access, fields, "transforms")) {
+    if (std::optional<MeklList> l = findListField(context.access, fields, kTransforms)) {
         transforms = *l;
     } else {
-        warnMissing(context, "transforms");
+        warnMissing(context, kTransforms.view());
     }
     if (!isLookedUp(context, fields)) return std::nullopt;
 
@@ -147,10 +159,10 @@ SLSourceExpr selectChannelTextures(const ShaderBodyContext& context, const MeklL
     std::size_t n = 0;
     for (const MeklValue& texture : textures) {
         const MeklFields fields = textureFields(context, texture);
-        const std::string textureChannel = stringOr(context, fields, "textureChannel", "");
-        (void)stringOr(context, fields, "projection", "");  // warns when missing
-        const double opacity = getRealField(context.access, fields, "opacity", 1.0);
-        const double value = getRealField(context.access, fields, "value", 0.0);
+        const std::string textureChannel = stringOr(context, fields, kTextureChannel, "");
+        (void)stringOr(context, fields, kProjection, "");  // warns when missing
+        const double opacity = getRealField(context.access, fields, kOpacity, 1.0);
+        const double value = getRealField(context.access, fields, kValue, 0.0);
         if (textureChannel == channel && isLookedUp(context, fields)) {
             const double weight = channel == "bump" ? (opacity * value) / 35.0 : opacity;
             e = slFunCall("mix", {e, slVarRef("colorTex" + intToString(static_cast<std::int64_t>(n))),

@@ -8,11 +8,24 @@
 #include "renderman/shader_body.h"
 #include "renderman/sl_check.h"
 #include "renderman/sl_print.h"
+#include "values/scene_schema.h"
 #include "values/string_map.h"
 
 namespace mekalo::ExportRI {
 
 namespace {
+
+using MeklScene::kColor;
+using MeklScene::kDiffusion;
+using MeklScene::kImage;
+using MeklScene::kLuminosity;
+using MeklScene::kName;
+using MeklScene::kOpacity;
+using MeklScene::kProjection;
+using MeklScene::kReflectivity;
+using MeklScene::kSpecularity;
+using MeklScene::kStIndex;
+using MeklScene::kTextures;
 
 // Names a shader cannot have: the language's keywords, and the two functions
 // every shader file defines beside the shader.
@@ -50,10 +63,10 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
     for (const MeklValue& texture : textures) {
         if (!texture.isRecord()) continue;
         std::int32_t image = -1;
-        if (std::optional<std::int32_t> i = findIntegerField(body.access, texture.asRecord(), "image")) {
+        if (std::optional<std::int32_t> i = findIntegerField(body.access, texture.asRecord(), kImage)) {
             image = *i;
         } else {
-            warnMissing(body, "image");
+            warnMissing(body, kImage.view());
         }
         if (image < 0) continue;  // no image: nothing to look up
         const std::string name = textureFileName(image);
@@ -67,17 +80,17 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
         if (!texture.isRecord()) continue;
         const MeklFields fields = texture.asRecord();
         std::string projection;
-        if (std::optional<MeklString> p = findStringField(fields, "projection")) {
+        if (std::optional<MeklString> p = findStringField(fields, kProjection)) {
             projection = p->str();
         } else {
-            warnMissing(body, "projection");
+            warnMissing(body, kProjection.view());
         }
         if (projection != "st") continue;
         std::int32_t stIndex = -1;
-        if (std::optional<std::int32_t> i = findIntegerField(body.access, fields, "stIndex")) {
+        if (std::optional<std::int32_t> i = findIntegerField(body.access, fields, kStIndex)) {
             stIndex = *i;
         } else {
-            warnMissing(body, "stIndex");
+            warnMissing(body, kStIndex.view());
         }
         if (!isLookedUp(body, fields)) continue;  // no set or no image: no coordinates to pass
         const std::string s = "s" + intToString(stIndex);
@@ -172,7 +185,7 @@ std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& co
     TernaryStringMap<bool> met;
     for (const MeklValue& texture : textures) {
         const MeklFields fields = texture.asRecord();  // Match for anything else
-        const std::optional<std::int32_t> image = findIntegerField(context.access, fields, "image");
+        const std::optional<std::int32_t> image = findIntegerField(context.access, fields, kImage);
         if (!image)
             reportFailure(kSeverityError, context.cells.errorTarget,
                           "Internal Error: Expected texture image index not found in ExportRI.makeTextureParam!\n");
@@ -195,14 +208,14 @@ void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB
     const MeklFields fields = surface.asRecord();
     const FieldAccess& access = context.access;
     const MeklRealArray white{1.0, 1.0, 1.0};
-    const MeklString surfaceName = getStringField(access, fields, "name");
-    const MeklRealArray color = getColorField(access, fields, "color", white);
-    const MeklRealArray opacity = getColorField(access, fields, "opacity", white);
-    const double luminosity = getRealField(access, fields, "luminosity", 0.0);
-    const double diffusion = getRealField(access, fields, "diffusion", 0.0);
-    const double specularity = getRealField(access, fields, "specularity", 0.0);
-    (void)getRealField(access, fields, "reflectivity", 0.0);  // read for its kind check only
-    const MeklList textures = getListField(access, fields, "textures");
+    const MeklString surfaceName = getStringField(access, fields, kName);
+    const MeklRealArray color = getColorField(access, fields, kColor, white);
+    const MeklRealArray opacity = getColorField(access, fields, kOpacity, white);
+    const double luminosity = getRealField(access, fields, kLuminosity, 0.0);
+    const double diffusion = getRealField(access, fields, kDiffusion, 0.0);
+    const double specularity = getRealField(access, fields, kSpecularity, 0.0);
+    (void)getRealField(access, fields, kReflectivity, 0.0);  // read for its kind check only
+    const MeklList textures = getListField(access, fields, kTextures);
     const std::string shaderName = names.take(surfaceName.view());
 
     // The surface's statements in the RIB file.
@@ -225,7 +238,7 @@ void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB
     const ShaderBodyContext body = bodyContext(context, images);
     SLSourceDefinition planar = planarTextureMapFunction();
     SLSourceDefinition uv = uvTextureMapFunction();
-    if (!findStringField(fields, "name"))
+    if (!findStringField(fields, kName))
         reportMessage(kSeverityWarning, context.cells.textTarget, "Internal Error: Expected surface name not found!\n");
     std::vector<SLSourceDeclaration> shaderParams = shaderParameters(body, textures);
     std::vector<SLSourceDeclaration> locals = shaderLocals(textures.size());
@@ -235,7 +248,7 @@ void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB
         SLSourceDefinition::ShaderDef{shaderName, std::move(shaderParams), std::move(locals), std::move(statements)}};
     const SLProgram checked = slCheckProgram(program, context.slTables, context.cells.textTarget);
 
-    if (!findStringField(fields, "name"))
+    if (!findStringField(fields, kName))
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Expected name not found for surface description!\n");
     outF(context.progress, "Writing RenderMan shader file " + shaderName + ".sl\n");

@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "values/scene_schema.h"
+
 namespace mekalo {
 
 // ---------------------------------------------------------------------------
@@ -248,18 +250,18 @@ BUpdatePath imageReferencePath(TernaryStringMap<std::int32_t> images, TargetCell
         if (!index)
             reportFailure(kSeverityError, target,
                           "Internal error: Filename " + file.str() + " not in table as expected!\n");
-        return addIntField(removeBuildingField(fields, "file"), "image", *index);
+        return addIntField(removeBuildingField(fields, "file"), MeklScene::kImage, *index);
     };
 }
 
 BUpdatePath stIndexReferencePath(TernaryStringMap<std::int32_t> stIndices, TargetCell& target) {
     return [stIndices = std::move(stIndices), &target](const BFields& fields) {
-        const MeklString vmap = buildingStringField(fields, "stIndex", "");
+        const MeklString vmap = buildingStringField(fields, MeklScene::kStIndex, "");
         const std::int32_t* index = stIndices.find(vmap.view());
         if (!index)
             reportFailure(kSeverityError, target,
                           "Internal error: VMAP name " + vmap.str() + " not found in VMAP->stIndex table!");
-        return addIntField(fields, "stIndex", *index);
+        return addIntField(fields, MeklScene::kStIndex, *index);
     };
 }
 

@@ -3,32 +3,26 @@
 #include <string>
 
 #include "values/mekl_print.h"
+#include "values/scene_schema.h"
 
 namespace mekalo {
 
-FieldAccess::FieldAccess(TargetCell& bug, TargetCell& error)
-    : bugTarget(bug),
-      errorTarget(error),
-      vertex_("vertex"),
-      surface_("surface"),
-      corners_("corners"),
-      faces_("faces"),
-      vertices_("vertices") {}
+FieldAccess::FieldAccess(TargetCell& bug, TargetCell& error) : bugTarget(bug), errorTarget(error) {}
 
 std::int32_t FieldAccess::forceGetVertex(const MeklFields& fields) const {
-    return forceGetIntegerField(*this, fields, vertex_);
+    return forceGetIntegerField(*this, fields, MeklScene::kVertex);
 }
 std::int32_t FieldAccess::forceGetSurface(const MeklFields& fields) const {
-    return forceGetIntegerField(*this, fields, surface_);
+    return forceGetIntegerField(*this, fields, MeklScene::kSurface);
 }
 MeklList FieldAccess::forceGetCorners(const MeklFields& fields) const {
-    return forceGetListField(*this, fields, corners_);
+    return forceGetListField(*this, fields, MeklScene::kCorners);
 }
 MeklList FieldAccess::forceGetFaces(const MeklFields& fields) const {
-    return forceGetListField(*this, fields, faces_);
+    return forceGetListField(*this, fields, MeklScene::kFaces);
 }
 MeklList FieldAccess::forceGetVertices(const MeklFields& fields) const {
-    return forceGetListField(*this, fields, vertices_);
+    return forceGetListField(*this, fields, MeklScene::kVertices);
 }
 
 // ---------------------------------------------------------------------------

@@ -60,9 +60,6 @@ struct FieldAccess {
     MeklList forceGetCorners(const MeklFields& fields) const;
     MeklList forceGetFaces(const MeklFields& fields) const;
     MeklList forceGetVertices(const MeklFields& fields) const;
-
-private:
-    FieldName vertex_, surface_, corners_, faces_, vertices_;
 };
 
 // A kind check's context: where its mismatch is reported and the function

@@ -8,6 +8,7 @@
 
 #include "values/block_pool.h"
 #include "values/building_value.h"
+#include "values/scene_schema.h"
 
 namespace mekalo {
 
@@ -21,7 +22,10 @@ namespace {
 // destroyed so that names outlive every static value that holds them.
 class NamePool {
 public:
-    NamePool() { intern(""); }
+    NamePool() {
+        intern("");
+        for (std::string_view name : MeklScene::kFieldNames) intern(name);
+    }
 
     std::uint32_t intern(std::string_view s) {
         auto it = ids_.find(s);

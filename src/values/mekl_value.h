@@ -53,7 +53,8 @@ namespace mekalo {
 // An interned field name: equal names have equal ids, so two FieldNames are
 // compared as integers. Interned names live as long as the process (field
 // names are a small fixed vocabulary of the program). Making one from text
-// costs a hash lookup, so code on a hot path keeps its names as constants.
+// costs a hash lookup, so code on a hot path keeps its names as constants;
+// the scene's own names are compile-time constants (values/scene_schema.h).
 class FieldName {
 public:
     FieldName() = default;  // the empty name ""
@@ -63,15 +64,15 @@ public:
 
     std::string_view view() const;
     std::string str() const { return std::string(view()); }
-    std::uint32_t id() const { return id_; }
-    static FieldName fromId(std::uint32_t id) {
+    constexpr std::uint32_t id() const { return id_; }
+    static constexpr FieldName fromId(std::uint32_t id) {
         FieldName n;
         n.id_ = id;
         return n;
     }
 
-    friend bool operator==(FieldName a, FieldName b) { return a.id_ == b.id_; }
-    friend bool operator!=(FieldName a, FieldName b) { return a.id_ != b.id_; }
+    friend constexpr bool operator==(FieldName a, FieldName b) { return a.id_ == b.id_; }
+    friend constexpr bool operator!=(FieldName a, FieldName b) { return a.id_ != b.id_; }
 
 private:
     std::uint32_t id_ = 0;
