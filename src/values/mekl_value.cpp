@@ -101,6 +101,9 @@ void Cell::destroyNode(std::uint8_t tag, std::uint8_t form, BlockHeader* node) n
     switch (tag) {
         case 1: destroyBlock<MeklField>(node); return;
         case 2:
+            if (form == kPackedListForm) return destroyPackedList(node);
+            destroyBlock<MeklValue>(node);
+            return;
         case 3: destroyBlock<MeklValue>(node); return;
         case 4: destroySum<MeklValue>(node); return;
         case BLV::kSumTag: destroySum<BLV>(node); return;
@@ -338,6 +341,11 @@ MeklFields MeklValue::asRecord() const {
 }
 MeklSeq MeklValue::asList() const {
     if (!isList()) throw Match();
+    if (c_.form == detail::kPackedListForm) {
+        detail::BlockHeader* b = detail::packedListElements(c_.u.node);
+        detail::retainBlock(b);
+        return MeklSeq::adopt(b);
+    }
     return shareBlock<MeklSeq>(c_);
 }
 MeklSeq MeklValue::asArray() const {

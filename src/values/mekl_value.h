@@ -365,6 +365,14 @@ public:
 
 static_assert(sizeof(Cell) == 16);
 
+// A LIST whose node holds packed columns (values/packed_mesh.h) has this
+// form. Its elements are built from the columns at the first read that needs
+// them and kept in the node: packedListElements gives that block (null for
+// no elements), owned by the node.
+inline constexpr std::uint8_t kPackedListForm = 1;
+BlockHeader* packedListElements(BlockHeader* node);
+void destroyPackedList(BlockHeader* node) noexcept;
+
 struct PointNode {
     BlockHeader h;
     Point3 p;
@@ -569,7 +577,12 @@ inline std::span<const MeklField> MeklValue::fieldsView() const {
 
 inline std::span<const MeklValue> MeklValue::elementsView() const {
     if ((!isList() && !isArray()) || !c_.u.node) return {};
-    return {detail::blockData<const MeklValue>(c_.u.node), c_.u.node->size};
+    detail::BlockHeader* b = c_.u.node;
+    if (c_.form == detail::kPackedListForm) [[unlikely]] {
+        b = detail::packedListElements(b);
+        if (!b) return {};
+    }
+    return {detail::blockData<const MeklValue>(b), b->size};
 }
 
 // The payload of a RECORD: its fields in the order they were built. Two
