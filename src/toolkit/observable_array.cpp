@@ -15,6 +15,8 @@ void throwArrayIndexOutOfRange(const char* operation, std::int32_t index) {
 
 void throwArrayReadOutOfRange() { throwReadAtOutOfRange(); }
 
+void throwArrayWriteOutOfRange() { throw EGeneric::of("IndexOutOfRange", "writeAt"); }
+
 }  // namespace detail
 
 void removeChild(ControlList& children, const UIControlID& child) {

@@ -18,6 +18,7 @@
 //   insertAt outside 0..count        "insertAt " + position ("~" for a minus sign)
 //   deleteAt outside 0..count - 1    "deleteAt " + index
 //   readAt at or past count          "readAt"; a negative index raises Subscript
+//   writeAt at or past count         "writeAt"; a negative index raises Subscript
 //   growing past 2147483645 entries  Size
 // A failing check changes nothing and runs no request.
 
@@ -37,6 +38,7 @@ namespace detail {
 // EGeneric {kind "IndexOutOfRange", operation + " " + index}.
 [[noreturn]] void throwArrayIndexOutOfRange(const char* operation, std::int32_t index);
 [[noreturn]] void throwArrayReadOutOfRange();
+[[noreturn]] void throwArrayWriteOutOfRange();
 }  // namespace detail
 
 template <class T>
@@ -81,6 +83,15 @@ public:
     }
 
     void append(T element) { insertAt(count_, std::move(element)); }
+
+    // Replaces entry i, running the change requests around it.
+    void writeAt(std::int32_t i, T element) {
+        if (i >= count_) detail::throwArrayWriteOutOfRange();
+        if (i < 0) throw Subscript();
+        requests_->executeUIRequests(beforeChange_, owner_);
+        storage_[static_cast<std::size_t>(i)] = std::move(element);
+        requests_->executeUIRequests(afterChange_, owner_);
+    }
 
     // Removes entry i, moving the later entries one place down.
     void deleteAt(std::int32_t i) {

@@ -105,4 +105,33 @@ Probe buildProbe(ControlBuilder& b, std::shared_ptr<ProbeLog> log, std::string l
     return p;
 }
 
+void listenToEvents(EventSystem& events, const Probe& probe, bool takesKeys) {
+    // The probe's lists live in the event system; a weak reference keeps the
+    // behaviour from living on through them.
+    std::weak_ptr<ProbeBehaviour> weak = probe.behaviour;
+    auto note = [weak](const std::string& event) {
+        if (auto p = weak.lock()) p->note(event);
+    };
+    auto at = [](const IPoint2D& p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; };
+    if (takesKeys) {
+        events.addKeyDownHandler(probe.id, [note](const UIControlID&, const KeyEvent& k) {
+            note("key down " + std::to_string(k.key) + " mod " + std::to_string(k.modifiers) + " char " +
+                 std::to_string(k.unicode));
+        });
+        events.addKeyUpHandler(probe.id, [note](const UIControlID&, std::int32_t key) {
+            note("key up " + std::to_string(key));
+        });
+    }
+    events.addPointerHandler(probe.id, [note, at](const UIControlID&, const PointerEvent& e) {
+        const char* kind = e.kind == PointerEvent::Kind::Press     ? "press "
+                           : e.kind == PointerEvent::Kind::Release ? "release "
+                                                                   : "motion ";
+        const bool moved = e.kind == PointerEvent::Kind::Motion && !(e.relative == IPoint2D{});
+        note(kind + at(e.position) + (moved ? " by " + at(e.relative) : "") + (e.directed ? " directed" : ""));
+    });
+    events.addHoverHandler(probe.id, [note](const UIControlID&, bool entered) { note(entered ? "entered" : "left"); });
+    events.addFocusHandler(probe.id,
+                           [note](const UIControlID&, bool gained) { note(gained ? "focus gained" : "focus lost"); });
+}
+
 }  // namespace mekalo::test

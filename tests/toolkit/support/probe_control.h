@@ -18,6 +18,12 @@
 // (its own and the standard ones; "set peer #<slot index>" for the handle). Told to fail on an event prefix, the probe
 // logs the event and then raises EGeneric {kind "Probe", "<label>: <event>"}.
 //
+// Events (after listenToEvents): "key down <key> mod <modifiers> char
+// <code>", "key up <key>", "press (x, y)", "release (x, y)", "motion (x, y)"
+// (with " by (dx, dy)" when it moved by something; each with " directed"
+// when it came as the pointer target), "entered",
+// "left", "focus gained", "focus lost".
+//
 // Attributes, after which the five standard ones follow:
 //   "text" NString ""          "items" NStrings []        "count" NInt 0 (state)
 //   "checked" NBool false (state)   "flags" NBools [] (state)
@@ -33,6 +39,7 @@
 
 #include "toolkit/colour.h"
 #include "toolkit/control_builder.h"
+#include "toolkit/event_system.h"
 #include "toolkit/irect2d.h"
 #include "toolkit/painter.h"
 #include "toolkit/toolkit.h"
@@ -103,6 +110,10 @@ Probe makeProbe(Toolkit& toolkit, std::shared_ptr<ProbeLog> log, std::string lab
 // cell ("Untitled"); its cleanup unregisters it. Opens the screen when visible.
 Probe makeProbeWindow(Toolkit& toolkit, WindowSystem& windows, std::shared_ptr<ProbeLog> log, std::string label,
                       const IRect2D& rect, bool visible = true);
+
+// Makes the probe log what the event system hands it. With takesKeys the
+// probe has key handlers of its own, so it takes the keyboard focus.
+void listenToEvents(EventSystem& events, const Probe& probe, bool takesKeys = true);
 
 // The probe's attributes, observers and behaviour on a control being built,
 // for tests that add more before they finish it (a top-level window); the
