@@ -8,6 +8,7 @@
 
 #include "controls/control_services.h"
 #include "controls/fonts.h"
+#include "toolkit/control_builder.h"
 #include "toolkit/control_table.h"
 #include "toolkit/irect2d.h"
 #include "toolkit/observable_value.h"
@@ -34,6 +35,12 @@ template <class Cell>
 void redrawOnChange(ControlServices& s, Cell& cell) {
     cell.addAfterObserver([&s](const auto&, const UIControlID& owner) { redrawControl(s, owner); });
 }
+
+// A control that leaves part of its area undrawn (a label has no background,
+// a button face may be smaller than the button) starts transparent, so the
+// redraw paints what lies under it before it: an opaque one would cover its
+// parent and leave the old pixels where it draws nothing now.
+inline void startTransparent(ControlBuilder& b) { b.control().transparent->set(true); }
 
 // True when the control is in the frame highlight list.
 bool isFrameHighlighted(const ControlServices& s, const UIControlID& framed);

@@ -1,7 +1,18 @@
 #include "controls/control_classes.h"
 
+#include "controls/button_view.h"
+#include "controls/check_box.h"
+#include "controls/field_tabulator.h"
 #include "controls/frames.h"
+#include "controls/image_button.h"
+#include "controls/multiline_label.h"
+#include "controls/ok_dialog.h"
 #include "controls/popup_window.h"
+#include "controls/push_action.h"
+#include "controls/push_button.h"
+#include "controls/tab_book.h"
+#include "controls/tab_index.h"
+#include "controls/text_labels.h"
 #include "controls/windows.h"
 
 namespace mekalo {
@@ -26,29 +37,29 @@ void registerControlClasses(ControlClasses& classes, ControlServices& s) {
     // QorListBox
     // QorFramedListBox
     // QorFileBrowseListBox
-    // QorFieldTabulator
-    // QorTabBookPage
-    // QorTabBook
-    // QorTabIndex
-    // QorMultilineTextLabel
+    registerControlClass(r, "QorFieldTabulator", controlClass(s, createFieldTabulator));
+    registerControlClass(r, "QorTabBookPage", controlClass(s, createTabBookPage));
+    registerControlClass(r, "QorTabBook", controlClass(s, createTabBook));
+    registerControlClass(r, "QorTabIndex", controlClass(s, createTabIndex));
+    registerControlClass(r, "QorMultilineTextLabel", controlClass(s, createMultilineTextLabel));
     // QorScrollingMultilineTextLabel
     // QorFramedScrollingMultilineTextLabel
     // QorHorizScrollBar
     // QorFramedHorizScrollBar
-    // QorPushAction
-    // QorButtonView
-    // QorPushButton
-    // QorFramedPushButton
-    // QorImageButton
-    // QorFramedButtonView
-    // QorCheckBoxView
+    registerControlClass(r, "QorPushAction", controlClass(s, createPushAction));
+    registerControlClass(r, "QorButtonView", controlClass(s, createButtonView));
+    registerControlClass(r, "QorPushButton", controlClass(s, createPushButton));
+    registerControlClass(r, "QorFramedPushButton", framedClass(s, createPushButton));
+    registerControlClass(r, "QorImageButton", controlClass(s, createImageButton));
+    registerControlClass(r, "QorFramedButtonView", framedClass(s, createButtonView));
+    registerControlClass(r, "QorCheckBoxView", controlClass(s, createCheckBoxView));
     // QorTextEdit
     // QorFramedTextEdit
-    // QorImportantTextLabel
-    // QorTextLabel
+    registerControlClass(r, "QorImportantTextLabel", controlClass(s, createImportantTextLabel));
+    registerControlClass(r, "QorTextLabel", controlClass(s, createTextLabel));
     registerControlClass(r, "QorControlFrame", controlClass(s, createControlFrame));
     registerControlClass(r, "QorPopupWindow", controlClass(s, createPopupWindow));
-    // QorOKDialog
+    registerControlClass(r, "QorOKDialog", controlClass(s, createOKDialog));
     registerTopLevelClass(classes.topLevel, "QorNoBackgroundWindow", topLevelClass(s, createNoBackgroundWindow));
     registerTopLevelClass(classes.topLevel, "QorWindow", topLevelClass(s, createWindow));
 }

@@ -4,10 +4,12 @@
 // the image pools over the recording binding (which draws for real), and both
 // class registries filled as the program fills them.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -103,6 +105,25 @@ protected:
             rows.push_back(row);
         }
         return rows;
+    }
+    // The screen's pixels of exactly that colour in the area, as points
+    // relative to the area's corner.
+    std::vector<std::pair<int, int>> pixelsOf(const IRect2D& area, const Colour& colour) {
+        std::vector<std::pair<int, int>> points;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                if (pixel(x, y) == rgb(colour)) points.emplace_back(x - area.x, y - area.y);
+        return points;
+    }
+    // The smallest rectangle holding every pixel of the area that differs from
+    // the background; empty when there is none.
+    IRect2D inkBox(const IRect2D& area, std::uint32_t background) {
+        int x0 = area.x + area.w, y0 = area.y + area.h, x1 = area.x - 1, y1 = area.y - 1;
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x)
+                if (pixel(x, y) != background) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
+                                               y1 = std::max(y1, y);
+        return x1 < x0 ? IRect2D{} : IRect2D{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
     // Writes the screen as a PNG into the directory, for a person to look at.
     void saveScreen(const std::string& bmpPath) { sdl.mltSDL_SaveBMP(sdl.screen(), bmpPath.c_str()); }

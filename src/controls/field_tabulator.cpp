@@ -1,0 +1,16 @@
+#include "controls/field_tabulator.h"
+
+#include "controls/class_support.h"
+#include "controls/control_registry.h"
+
+namespace mekalo {
+
+UIControlID createFieldTabulator(ControlServices& s, const ControlArgs& args) {
+    return createControl(s.toolkit, args, [](ControlBuilder& b) {
+        b.addStrings("controlnames");
+        startTransparent(b);
+        return nullptr;
+    });
+}
+
+}  // namespace mekalo
