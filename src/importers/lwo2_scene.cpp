@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "importers/support_address.h"
 #include "values/block_pool.h"
 #include "values/building_value.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 #include "values/string_map.h"
 
@@ -104,10 +106,8 @@ std::string surfaceIndexNotFound(const std::string& name) {
 // ---------------------------------------------------------------------------
 // Layer scenes.
 
-struct St {
-    double s = 0.0;
-    double t = 0.0;
-};
+// One (s, t) entry, as the scene's columns hold it.
+using St = StPair;
 
 struct Texture {
     Point3 center, size, rotation;
@@ -189,6 +189,36 @@ public:
         const St* first = flat_.data() + p * sets_;
         return StArray(first, first + length_[p]);
     }
+    // The table as the scene's columns, every point carrying "sts"; the
+    // table is empty afterwards. The flat entries become the column where
+    // every point has all sets (each named by every map), and are moved
+    // together in place where some have fewer.
+    StColumns take() {
+        StColumns c;
+        c.field = StColumns::Field::Every;
+        if (!dense_) {
+            StColumnsBuilder b;
+            for (const StArray& a : sparse_) b.add(true, a);
+            c = b.finish();
+        } else if (!length_.empty()) {
+            PoolVector<std::uint32_t> starts;
+            starts.reserve(length_.size() + 1);
+            starts.push_back(0);
+            std::size_t end = 0;
+            for (std::size_t p = 0; p < length_.size(); ++p) {
+                if (end != p * sets_) std::copy_n(flat_.begin() + static_cast<std::ptrdiff_t>(p * sets_), length_[p], flat_.begin() + static_cast<std::ptrdiff_t>(end));
+                end += length_[p];
+                starts.push_back(static_cast<std::uint32_t>(end));
+            }
+            flat_.resize(end);
+            if (end > 0) {
+                c.starts = makeColumn(std::move(starts));
+                c.pairs = makeColumn(std::move(flat_));
+            }
+        }
+        *this = VertexStTable();
+        return c;
+    }
     template <class F>
     void visit(std::size_t p, F&& f) const {
         if (!dense_) {
@@ -209,7 +239,7 @@ private:
 // One layer on its way into the scene. A corner that a VMAD named has a slot
 // in cornerSts; the other corners share the coordinates of their vertex.
 struct LayerScene {
-    const LWO2::Layer* layer = nullptr;
+    LWO2::Layer* layer = nullptr;
     PoolVector<Point3> points;
 
     std::int32_t sets = 0;  // non-empty TXUV maps
@@ -217,7 +247,7 @@ struct LayerScene {
     std::vector<std::string_view> txuvOrder;  // the names of txuvNames, in the order they came
     VertexStTable vertexSts;  // when the layer has sets
 
-    const LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
+    LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
     PoolVector<std::int32_t> faceTag;           // per face: a tag name id, or -1
     PoolVector<std::int32_t> cornerSlot;        // per corner: a slot, or -1 (empty when no VMAD)
     std::vector<StArray> cornerSts;
@@ -325,7 +355,7 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
 }
 
 void selectFaces(LayerScene& ls, ReportCells& cells) {
-    const std::vector<LWO2::PolygonChunk>& chunks = ls.layer->polygonChunks;
+    std::vector<LWO2::PolygonChunk>& chunks = ls.layer->polygonChunks;
     if (chunks.empty()) return;
     if (chunks.size() > 1) {
         reportMessage(kSeverityWarning, cells.lineTarget, onePolygonChunkNotice());
@@ -557,59 +587,89 @@ void checkPivotWork(const std::vector<LayerScene>& scenes, const Hierarchy& h, s
 // ---------------------------------------------------------------------------
 // Building the scene's values.
 
-MeklValue stRecord(const St& st) {
-    MeklFieldsBuilder b(2);
-    b.add(kS, MeklValue::REAL(st.s));
-    b.add(kT, MeklValue::REAL(st.t));
-    return MeklValue::RECORD(b.finish());
-}
-
-MeklValue stsArray(const St* sts, std::size_t count) {
-    if (count == 0) return MeklValue::ARRAY(MeklSeq());
-    MeklSeqBuilder b(count);
-    for (std::size_t k = 0; k < count; ++k) b.add(stRecord(sts[k]));
-    return MeklValue::ARRAY(b.finish());
-}
-MeklValue stsArray(const StArray& sts) { return stsArray(sts.data(), sts.size()); }
-
-MeklValue vertexRecord(const Point3& p, const MeklValue* sts) {
-    MeklFieldsBuilder pb(3);
-    pb.add(kX, MeklValue::REAL(p.x));
-    pb.add(kY, MeklValue::REAL(p.y));
-    pb.add(kZ, MeklValue::REAL(p.z));
-    MeklFieldsBuilder vb(sts ? 2 : 1);
-    vb.add(kPoint, MeklValue::RECORD(pb.finish()));
-    if (sts) vb.add(kSts, *sts);
-    return MeklValue::RECORD(vb.finish());
-}
-
-MeklValue cornerRecord(std::int32_t vertex, MeklValue sts) {
-    MeklFieldsBuilder b(2);
-    b.add(kVertex, MeklValue::INT(vertex));
-    b.add(kSts, std::move(sts));
-    return MeklValue::RECORD(b.finish());
-}
-
-// Corners without coordinates of their own are equal for equal vertices, so
-// one record serves every face that uses the vertex.
-class CornerCache {
-public:
-    explicit CornerCache(std::size_t vertices) : corners_(vertices) {}
-
-    const MeklValue& get(std::int32_t vertex) {
-        if (vertex < 0 || static_cast<std::size_t>(vertex) >= corners_.size()) {
-            spare_ = cornerRecord(vertex, MeklValue::ARRAY(MeklSeq()));
-            return spare_;
-        }
-        MeklValue& c = corners_[static_cast<std::size_t>(vertex)];
-        if (!c.identity()) c = cornerRecord(vertex, MeklValue::ARRAY(MeklSeq()));
-        return c;
+// The points of the joined layers, and their coordinates: every point of a
+// layer with texture-coordinate sets carries "sts", the others none. Where
+// one layer holds every point, its arrays become the columns as they are.
+PackedVertices joinVertices(std::vector<LayerScene>& scenes, const std::vector<std::size_t>& joined) {
+    std::vector<LayerScene*> layers;
+    std::size_t count = 0;
+    for (std::size_t i : joined) {
+        if (scenes[i].points.empty()) continue;
+        layers.push_back(&scenes[i]);
+        count += scenes[i].points.size();
     }
+    if (layers.size() == 1) {
+        LayerScene& ls = *layers.front();
+        StColumns sts = ls.sets > 0 ? ls.vertexSts.take() : StColumns();
+        return {makeColumn(std::move(ls.points)), std::move(sts)};
+    }
+    PoolVector<Point3> points;
+    points.reserve(count);
+    StColumnsBuilder sts;
+    for (LayerScene* ls : layers) {
+        points.insert(points.end(), ls->points.begin(), ls->points.end());
+        for (std::size_t p = 0; p < ls->points.size(); ++p) {
+            if (ls->sets == 0) {
+                sts.add(false);
+            } else {
+                ls->vertexSts.visit(p, [&](const St* entries, std::size_t n) { sts.add(true, {entries, n}); });
+            }
+        }
+        PoolVector<Point3>().swap(ls->points);  // spent: its memory serves what comes next
+        ls->vertexSts = VertexStTable();
+    }
+    return {makeColumn(std::move(points)), sts.finish()};
+}
 
-private:
-    PoolVector<MeklValue> corners_;  // a RECORD without fields: not made yet
-    MeklValue spare_;
-};
+// The faces of the joined layers, each corner moved past the vertices joined
+// in front of its layer; every corner carries "sts", with entries where a
+// discontinuous map named it. Where one layer holds every face and nothing
+// moves its corners, its arrays become the columns as they are.
+template <class SurfaceOfTag>
+PackedFaces joinFaces(std::vector<LayerScene>& scenes, const std::vector<std::size_t>& joined,
+                      SurfaceOfTag&& surfaceOfTag) {
+    std::vector<LayerScene*> layers;
+    std::size_t faceCount = 0, cornerCount = 0;
+    for (std::size_t i : joined) {
+        if (!scenes[i].faces) continue;
+        layers.push_back(&scenes[i]);
+        faceCount += scenes[i].faces->polygons();
+        cornerCount += scenes[i].faces->indices.size();
+    }
+    StColumnsBuilder sts;
+    auto addCornerSts = [&](const LayerScene& ls) {
+        if (ls.cornerSlot.empty()) return sts.addMany(ls.faces->indices.size(), true);
+        for (std::int32_t slot : ls.cornerSlot)
+            sts.add(true, slot < 0 ? std::span<const St>() : std::span<const St>(ls.cornerSts[static_cast<std::size_t>(slot)]));
+    };
+
+    if (layers.size() == 1 && layers.front()->faceDisplacement == 0) {
+        LayerScene& ls = *layers.front();
+        for (std::int32_t& tag : ls.faceTag) tag = surfaceOfTag(tag);  // the tags become the surfaces
+        addCornerSts(ls);
+        return {makeColumn(std::move(ls.faces->starts)), makeColumn(std::move(ls.faces->indices)),
+                makeColumn(std::move(ls.faceTag)), sts.finish()};
+    }
+    PoolVector<std::uint32_t> starts;
+    PoolVector<std::int32_t> corners, surfaces;
+    starts.reserve(faceCount + 1);
+    corners.reserve(cornerCount);
+    surfaces.reserve(faceCount);
+    starts.push_back(0);
+    for (LayerScene* ls : layers) {
+        const LWO2::PolygonChunk& chunk = *ls->faces;
+        for (std::size_t f = 0; f < chunk.polygons(); ++f) {
+            surfaces.push_back(surfaceOfTag(ls->faceTag[f]));
+            for (std::uint32_t c = chunk.starts[f]; c < chunk.starts[f + 1]; ++c)
+                corners.push_back(Int32::add(chunk.indices[c], ls->faceDisplacement));
+            if (corners.size() > std::numeric_limits<std::uint32_t>::max()) throw Size();
+            starts.push_back(static_cast<std::uint32_t>(corners.size()));
+        }
+        addCornerSts(*ls);
+    }
+    return {makeColumn(std::move(starts)), makeColumn(std::move(corners)), makeColumn(std::move(surfaces)),
+            sts.finish()};
+}
 
 BLV textureRecord(const Texture& t) {
     BFields f;
@@ -713,30 +773,7 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
         surfaceTable = surfaceTable.insert(surfaces[k]->record->name, Int32::fromInt64(static_cast<std::int64_t>(k)));
 
     // Step 5: the scene.
-    std::size_t vertexCount = 0, faceCount = 0;
-    for (std::size_t i : joined) {
-        vertexCount += scenes[i].points.size();
-        if (scenes[i].faces) faceCount += scenes[i].faces->polygons();
-    }
-
-    MeklSeqBuilder vertices(vertexCount);
-    for (std::size_t i : joined) {
-        const LayerScene& ls = scenes[i];
-        for (std::size_t p = 0; p < ls.points.size(); ++p) {
-            if (ls.sets == 0) {
-                vertices.add(vertexRecord(ls.points[p], nullptr));
-            } else {
-                ls.vertexSts.visit(p, [&](const St* sts, std::size_t count) {
-                    const MeklValue array = stsArray(sts, count);
-                    vertices.add(vertexRecord(ls.points[p], &array));
-                });
-            }
-        }
-    }
-    for (LayerScene& ls : scenes) {  // spent: their memory serves the faces
-        PoolVector<Point3>().swap(ls.points);
-        ls.vertexSts = VertexStTable();
-    }
+    PackedVertices vertices = joinVertices(scenes, joined);
 
     // Surface positions per tag name, found when a face first uses the name.
     constexpr std::int32_t kUnresolved = -2;
@@ -756,42 +793,15 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
         }
         return s;
     };
-
-    CornerCache cornerCache(vertexCount);
-    MeklSeqBuilder faces(faceCount);
-    for (std::size_t i : joined) {
-        const LayerScene& ls = scenes[i];
-        if (!ls.faces) continue;
-        const LWO2::PolygonChunk& chunk = *ls.faces;
-        for (std::size_t f = 0; f < chunk.polygons(); ++f) {
-            const std::int32_t surface = surfaceOfTag(ls.faceTag[f]);
-            MeklSeqBuilder corners(chunk.starts[f + 1] - chunk.starts[f]);
-            for (std::uint32_t c = chunk.starts[f]; c < chunk.starts[f + 1]; ++c) {
-                const std::int32_t vertex = Int32::add(chunk.indices[c], ls.faceDisplacement);
-                const std::int32_t slot = ls.cornerSlot.empty() ? -1 : ls.cornerSlot[c];
-                if (slot < 0) {
-                    corners.add(cornerCache.get(vertex));
-                } else {
-                    corners.add(cornerRecord(vertex, stsArray(ls.cornerSts[static_cast<std::size_t>(slot)])));
-                }
-            }
-            MeklFieldsBuilder face(2);
-            face.add(kCorners, MeklValue::LIST(corners.finish()));
-            face.add(kSurface, MeklValue::INT(surface));
-            faces.add(MeklValue::RECORD(face.finish()));
-        }
-    }
+    PackedFaces faces = joinFaces(scenes, joined, surfaceOfTag);
 
     MeklSeqBuilder images(clips.size());
     for (const LWO2::ClipRecord* clip : clips) images.add(imageRecord(*clip));
     MeklSeqBuilder surfaceValues(surfaces.size());
     for (const Surface* s : surfaces) surfaceValues.add(surfaceRecord(*s));
 
-    MeklFieldsBuilder mesh(2);
-    mesh.add(kVertices, MeklValue::LIST(vertices.finish()));
-    mesh.add(kFaces, MeklValue::LIST(faces.finish()));
     MeklFieldsBuilder scene(3);
-    scene.add(kMesh, MeklValue::RECORD(mesh.finish()));
+    scene.add(kMesh, packedMeshRecord(std::move(vertices), std::move(faces)));
     scene.add(kImages, MeklValue::LIST(images.finish()));
     scene.add(kSurfaces, MeklValue::LIST(surfaceValues.finish()));
     return MeklValue::RECORD(scene.finish());

@@ -219,8 +219,8 @@ InputPosition readSurf(const IFF::ChunkHeader& h, const InputPosition& data, std
 // ---------------------------------------------------------------------------
 // Top-level chunks.
 
-std::vector<Point3> readPoints(std::int32_t length, InputPosition& p) {
-    std::vector<Point3> points;
+PoolVector<Point3> readPoints(std::int32_t length, InputPosition& p) {
+    PoolVector<Point3> points;
     const std::int32_t count = length / 12;
     if (count > 0) {
         // Claimed counts beyond the file fail at the first missing point;
@@ -276,7 +276,7 @@ void readCurves(std::int32_t length, InputPosition& p) {
 }
 
 struct ReaderState {
-    std::optional<std::vector<Point3>> points;
+    std::optional<PoolVector<Point3>> points;
     std::optional<std::vector<std::string>> surfaceNames;
     std::optional<LWOBPolygons> polygons;
     std::vector<LWOBSurface> surfaces;

@@ -20,6 +20,7 @@
 
 #include "importers/binary_input.h"
 #include "importers/import_context.h"
+#include "values/block_pool.h"
 #include "values/building_value.h"
 #include "values/point3.h"
 
@@ -37,7 +38,7 @@ struct LWOBPolygon {
 // Polygons in file order, detail polygons in their place in the file; the
 // point indices of all of them in one block.
 struct LWOBPolygons {
-    std::vector<std::int32_t> indices;
+    PoolVector<std::int32_t> indices;
     std::vector<LWOBPolygon> polygons;
 };
 
@@ -47,7 +48,7 @@ struct LWOBSurface {
 };
 
 struct LWOBFile {
-    std::vector<Point3> points;
+    PoolVector<Point3> points;
     std::vector<std::string> surfaceNames;
     LWOBPolygons polygons;
     std::vector<LWOBSurface> surfaces;  // file order

@@ -9,6 +9,7 @@
 #include "errors/report.h"
 #include "importers/lightwave_surfaces.h"
 #include "importers/neutral_file_names.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 #include "values/string_map.h"
 
@@ -23,61 +24,45 @@ const char* const kSurfaceOutOfRangeWarning =
 namespace {
 
 using MeklScene::kCoordinateSystem;
-using MeklScene::kCorners;
-using MeklScene::kFaces;
 using MeklScene::kFileName;
 using MeklScene::kImages;
 using MeklScene::kMesh;
 using MeklScene::kName;
-using MeklScene::kPoint;
-using MeklScene::kSurface;
 using MeklScene::kSurfaces;
 using MeklScene::kTextureChannel;
 using MeklScene::kTextures;
 using MeklScene::kTransforms;
-using MeklScene::kVertex;
-using MeklScene::kVertices;
-using MeklScene::kX;
-using MeklScene::kY;
-using MeklScene::kZ;
 
 // Fields of a texture as the reader built it, which the finished texture
 // no longer has.
 const FieldName kSize("size"), kCenter("center"), kFlags("flags"), kAxis("axis"), kWorld("world"), kFile("file");
 
-BLV vertexRecord(const Point3& p) {
-    BFields point = addRealField(addRealField(addRealField(BFields(), kX, p.x), kY, p.y), kZ, p.z);
-    return BLV::BUILDINGRECORD(addRecordField(BFields(), kPoint, point));
-}
-
-BList vertexList(const std::vector<Point3>& points) {
-    BList l;
-    for (auto it = points.rbegin(); it != points.rend(); ++it) l = l.prepend(vertexRecord(*it));
-    return l;
-}
-
-BList faceList(const LWOBReader::LWOBPolygons& pols, std::size_t surfaceCount, ImportContext& ctx) {
+// The mesh: the points as read, and a face per polygon (detail polygons in
+// their place), its corners naming points as read and its surface the SRFS
+// position of its number, -1 for a number the SRFS chunk lacks.
+MeklValue meshOf(LWOBReader::LWOBFile& file, ImportContext& ctx) {
+    const std::size_t surfaceCount = file.surfaceNames.size();
+    LWOBReader::LWOBPolygons& pols = file.polygons;
+    PoolVector<std::uint32_t> starts;
+    PoolVector<std::int32_t> surfaces;
+    starts.reserve(pols.polygons.size() + 1);
+    surfaces.reserve(pols.polygons.size());
     bool outOfRange = false;
-    std::vector<BLV> faces;
-    faces.reserve(pols.polygons.size());
-    std::vector<BLV> corners;
     for (const LWOBReader::LWOBPolygon& polygon : pols.polygons) {
-        corners.clear();
-        for (std::uint32_t i = 0; i < polygon.indexCount; ++i) {
-            const std::int32_t vertex = pols.indices[polygon.firstIndex + i];
-            corners.push_back(BLV::BUILDINGRECORD(addIntField(BFields(), kVertex, vertex)));
-        }
+        starts.push_back(polygon.firstIndex);  // the polygons' indices follow each other
         std::int32_t surface = -1;
         if (polygon.surface >= 1 && static_cast<std::size_t>(polygon.surface) <= surfaceCount) {
             surface = polygon.surface - 1;
         } else {
             outOfRange = true;
         }
-        BFields face = addListField(BFields(), kCorners, BList::fromVector(corners));
-        faces.push_back(BLV::BUILDINGRECORD(addIntField(face, kSurface, surface)));
+        surfaces.push_back(surface);
     }
+    starts.push_back(static_cast<std::uint32_t>(pols.indices.size()));
     if (outOfRange) reportMessage(kSeverityWarning, ctx.cells.lineTarget, kSurfaceOutOfRangeWarning);
-    return BList::fromVector(faces);
+    return packedMeshRecord({makeColumn(std::move(file.points)), StColumns()},
+                            {makeColumn(std::move(starts)), makeColumn(std::move(pols.indices)),
+                             makeColumn(std::move(surfaces)), StColumns()});
 }
 
 // The image file a finished texture names; "" when it names none.
@@ -164,7 +149,7 @@ std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file) {
     return result;
 }
 
-MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces,
+MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces,
                         ImportContext& ctx) {
     TargetCell& errorTarget = ctx.cells.errorTarget;
 
@@ -217,12 +202,11 @@ MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFie
     surfaceValues.reserve(surfaces.size());
     for (const BFields& s : surfaces) surfaceValues.push_back(BLV::BUILDINGRECORD(setBuildingField(s, kTextures, referImages)));
 
-    BFields mesh = addListField(BFields(), kVertices, vertexList(file.points));
-    mesh = addListField(mesh, kFaces, faceList(file.polygons, file.surfaceNames.size(), ctx));
-    BFields scene = addRecordField(BFields(), kMesh, mesh);
-    scene = addListField(scene, kSurfaces, BList::fromVector(surfaceValues));
-    scene = addListField(scene, kImages, BList::fromVector(images));
-    return buildingValueToMekl(BLV::BUILDINGRECORD(scene));
+    MeklFieldsBuilder scene(3);
+    scene.add(kMesh, meshOf(file, ctx));
+    scene.add(kSurfaces, buildingValueToMekl(BLV::LIST(BList::fromVector(surfaceValues))));
+    scene.add(kImages, buildingValueToMekl(BLV::LIST(BList::fromVector(images))));
+    return MeklValue::RECORD(scene.finish());
 }
 
 }  // namespace mekalo::LWOBToMeklScene

@@ -39,9 +39,9 @@ std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file);
 // Polygons whose surface number is outside 1..surfaces.size() get "surface"
 // -1, with one warning for the file to ctx.cells.lineTarget. Image names go
 // through anyFileNameToMeklNeutral with ctx.cells.lineTarget for its refusal
-// and notice.
-MeklValue assembleScene(const LWOBReader::LWOBFile& file, const std::vector<BFields>& surfaces,
-                        ImportContext& ctx);
+// and notice. The mesh is packed (values/packed_mesh.h): the file's point and
+// index arrays move into it.
+MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& surfaces, ImportContext& ctx);
 
 // The warning given once for a file whose polygons name surfaces it lacks.
 extern const char* const kSurfaceOutOfRangeWarning;

@@ -2,6 +2,7 @@
 
 #include "errors/int32.h"
 #include "errors/report.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo::T3DImport {
@@ -10,23 +11,9 @@ namespace {
 
 using T3DParsers::TextInput;
 
-using MeklScene::kCorners;
-using MeklScene::kFaces;
 using MeklScene::kImages;
 using MeklScene::kMesh;
-using MeklScene::kPoint;
-using MeklScene::kSurface;
 using MeklScene::kSurfaces;
-using MeklScene::kVertex;
-using MeklScene::kVertices;
-using MeklScene::kX;
-using MeklScene::kY;
-using MeklScene::kZ;
-
-BLV vertexRecord(const Point3& p) {
-    BFields point = addRealField(addRealField(addRealField(BFields(), kX, p.x), kY, p.y), kZ, p.z);
-    return BLV::BUILDINGRECORD(addRecordField(BFields(), kPoint, point));
-}
 
 }  // namespace
 
@@ -41,28 +28,42 @@ bool probeT3D(std::string_view text) {
     }
 }
 
-BLV t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygons) {
-    // Vertices are appended in file order: gathered here, then made a list
-    // back to front. Faces go in front of the face list as they come.
-    std::vector<BLV> vertices;
-    BList faces;
+MeklValue t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygons) {
+    // The vertices stand in file order, each polygon's own; the faces in
+    // reverse file order, the last polygon first.
+    std::size_t count = 0;
+    for (const T3DParsers::T3DPolygon& polygon : polygons) count += polygon.size();
+    PoolVector<Point3> points;
+    points.reserve(count);
+    std::vector<std::int32_t> firstVertex;
+    firstVertex.reserve(polygons.size());
     std::int32_t n = 0;
     for (const T3DParsers::T3DPolygon& polygon : polygons) {
-        std::vector<BLV> corners;
-        corners.reserve(polygon.size());
+        firstVertex.push_back(n);
         for (const Point3& p : polygon) {
-            vertices.push_back(vertexRecord(p));
-            corners.push_back(BLV::BUILDINGRECORD(addIntField(BFields(), kVertex, n)));
+            points.push_back(p);
             n = Int32::add(n, 1);
         }
-        BFields face = addIntField(addListField(BFields(), kCorners, BList::fromVector(corners)), kSurface, -1);
-        faces = faces.prepend(BLV::BUILDINGRECORD(face));
     }
-    BFields mesh = addListField(addListField(BFields(), kVertices, BList::fromVector(vertices)), kFaces, faces);
-    BFields scene = addRecordField(BFields(), kMesh, mesh);
-    scene = addListField(scene, kImages, BList());
-    scene = addListField(scene, kSurfaces, BList());
-    return BLV::BUILDINGRECORD(scene);
+    PoolVector<std::uint32_t> starts;
+    PoolVector<std::int32_t> corners;
+    starts.reserve(polygons.size() + 1);
+    corners.reserve(count);
+    starts.push_back(0);
+    for (std::size_t k = polygons.size(); k-- > 0;) {
+        for (std::size_t i = 0; i < polygons[k].size(); ++i)
+            corners.push_back(firstVertex[k] + static_cast<std::int32_t>(i));
+        starts.push_back(static_cast<std::uint32_t>(corners.size()));
+    }
+    PoolVector<std::int32_t> surfaces(polygons.size(), -1);
+
+    MeklFieldsBuilder scene(3);
+    scene.add(kMesh, packedMeshRecord({makeColumn(std::move(points)), StColumns()},
+                                      {makeColumn(std::move(starts)), makeColumn(std::move(corners)),
+                                       makeColumn(std::move(surfaces)), StColumns()}));
+    scene.add(kImages, MeklValue::LIST(MeklSeq()));
+    scene.add(kSurfaces, MeklValue::LIST(MeklSeq()));
+    return MeklValue::RECORD(scene.finish());
 }
 
 MeklValue readT3D(const std::string& fileName, std::string_view text, ImportContext& ctx) {
@@ -81,7 +82,7 @@ MeklValue readT3D(const std::string& fileName, std::string_view text, ImportCont
     }
     return withCause(ctx.cells.errorTarget, kSeverityError,
                      [&] { return "Error: Could not read the input file " + fileName + "\n"; },
-                     [&] { return buildingValueToMekl(t3dSceneFromPolygons(polygons)); });
+                     [&] { return t3dSceneFromPolygons(polygons); });
 }
 
 }  // namespace mekalo::T3DImport

@@ -19,11 +19,12 @@ namespace mekalo::T3DImport {
 // space "Begin Polygon"; any failure means no.
 bool probeT3D(std::string_view text);
 
-// The scene of the polygons (file order) as a building record: "mesh"
-// {"vertices", "faces"}, "images" [], "surfaces" []. The vertices stand in
-// file order, the faces in reverse file order; each face is {"corners",
-// "surface" -1}, corner i of a polygon naming the vertex of its i-th line.
-BLV t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygons);
+// The scene of the polygons (file order): "mesh" {"vertices", "faces"},
+// "images" [], "surfaces" [], the mesh packed (values/packed_mesh.h). The
+// vertices stand in file order, the faces in reverse file order; each face is
+// {"corners", "surface" -1}, corner i of a polygon naming the vertex of its
+// i-th line.
+MeklValue t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygons);
 
 // Writes "Reading Unreal T3D Brush file " + fileName + " \n" to the progress
 // route and reads the text. A syntax error writes "Syntax error: " + message

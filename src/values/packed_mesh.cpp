@@ -43,6 +43,18 @@ void StColumnsBuilder::add(bool carriesField, std::span<const StPair> entries) {
     ++items_;
 }
 
+void StColumnsBuilder::addMany(std::size_t count, bool carriesField) {
+    if (count > static_cast<std::size_t>(kMaxArrayElements) - items_) throw Size();
+    const bool alike = carriesField ? carrying_ == items_ : carrying_ == 0;
+    if ((!alike || !marks_.empty()) && count > 0) {
+        for (std::size_t i = 0; i < count; ++i) add(carriesField);  // marks (and starts) item by item
+        return;
+    }
+    if (!starts_.empty()) starts_.insert(starts_.end(), count, static_cast<std::uint32_t>(pairs_.size()));
+    if (carriesField) carrying_ += count;
+    items_ += count;
+}
+
 StColumns StColumnsBuilder::finish() {
     StColumns c;
     c.field = carrying_ == 0 ? StColumns::Field::None

@@ -69,6 +69,8 @@ struct StColumns {
 class StColumnsBuilder {
 public:
     void add(bool carriesField, std::span<const StPair> entries = {});
+    // `count` items alike, without entries.
+    void addMany(std::size_t count, bool carriesField);
     std::size_t items() const { return items_; }
     StColumns finish();
 
