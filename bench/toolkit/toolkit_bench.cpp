@@ -2,7 +2,8 @@
 // whole 800 x 600 window with 40 controls must repaint well within a frame,
 // and one invalidated control must cost a small fraction of that. Rendering
 // the window background happens once per window size, when no stored bitmap
-// fits.
+// fits. The event loop must take pointer and key events through that window
+// far faster than any user makes them, redrawing what they change.
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "errors/report.h"
 #include "sdl/sdl_binding.h"
+#include "sdl/support/test_events.h"
 #include "toolkit/control_builder.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/event_system.h"
 #include "toolkit/painter.h"
 #include "toolkit/support/probe_control.h"
 #include "toolkit/window_background.h"
@@ -67,6 +72,73 @@ struct Scene {
 };
 
 SDLFuncs::SdlBinding* theBinding = nullptr;
+
+class NoDialogs final : public DialogRoute {
+public:
+    void reportInDialog(const std::string&) override { std::abort(); }
+};
+
+// 10,000 events pushed onto SDL's queue in batches (the queue holds 128):
+// per 5 events, 3 motions along a path over the 40 controls (merged into one
+// by the loop) and a key press and release at the focused control. Every
+// control lights up (redraws) when the pointer enters or leaves it, the
+// focused one on each key. Counted: events pushed per second, and the
+// controls redrawn.
+void BM_EventLoop(benchmark::State& state) {
+    Scene scene(*theBinding);
+    EventSystem events(scene.toolkit, scene.windows, *theBinding);
+    std::int64_t handled = 0;
+    for (const UIControlID& id : scene.probes) {
+        events.addHoverHandler(id, [&](const UIControlID& self, bool) { events.redraw(self); });
+        events.addPointerHandler(id, [&](const UIControlID&, const PointerEvent&) { ++handled; });
+        events.addKeyDownHandler(id, [&](const UIControlID& self, const KeyEvent&) {
+            ++handled;
+            events.redraw(self);
+        });
+    }
+    events.changeFocus(scene.probes[17]);
+    constexpr int kEvents = 10000;
+    constexpr int kBatch = 100;
+    std::vector<test::TestEvent> script;
+    for (int i = 0; i < kEvents; ++i) {
+        const int step = i / 5;
+        if (i % 5 < 3) {
+            const int x = (step * 7 + i % 5) % 800, y = (step * 3) % 600;
+            script.push_back(test::mouseMotion(x, y, 1, 1));
+        } else {
+            script.push_back(i % 5 == 3 ? test::keyDown(97, 0, 97) : test::keyUp(97));
+        }
+    }
+    std::size_t next = 0;
+    auto pushBatch = [&] {
+        for (int k = 0; k < kBatch && next < script.size(); ++k) test::pushEvent(script[next++]);
+        if (next == script.size()) test::pushEvent(test::quitEvent()), ++next;
+    };
+    NoDialogs dialogs;
+    EventLoop loop(events, dialogs, {[&] {
+                                         if (next <= script.size()) pushBatch();
+                                     }});
+    auto drawsNow = [&] {
+        int draws = 0;
+        for (const auto& e : scene.log->entries) draws += e.ends_with(": draw");
+        return draws;
+    };
+    std::int64_t redraws = 0;
+    for (auto _ : state) {
+        next = 0;
+        scene.log->entries.clear();
+        pushBatch();
+        loop.run();
+        redraws += drawsNow();
+    }
+    state.counters["events/s"] =
+        benchmark::Counter(static_cast<double>(kEvents), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["handled/run"] =
+        benchmark::Counter(static_cast<double>(handled), benchmark::Counter::kAvgIterations);
+    state.counters["redraws/run"] =
+        benchmark::Counter(static_cast<double>(redraws), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EventLoop)->Unit(benchmark::kMillisecond);
 
 void BM_FullRedraw(benchmark::State& state) {
     Scene scene(*theBinding);

@@ -53,36 +53,32 @@ EventSystem::~EventSystem() {
 
 // -- Handler lists ---------------------------------------------------------------
 
-void EventSystem::addHandler(const UIControlID& control, const std::function<void(ControlHandlers&)>& add) {
-    add(handlers_.at(control.index()));
+template <class Handler>
+void EventSystem::addTo(const UIControlID& control, std::vector<Handler> ControlHandlers::*list, Handler handler) {
+    (handlers_.at(control.index()).*list).push_back(std::move(handler));
 }
 
-void EventSystem::addKeyDownHandler(const UIControlID& control, KeyDownHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.keyDown.push_back(std::move(handler)); });
+void EventSystem::addKeyDownHandler(const UIControlID& c, KeyDownHandler h) {
+    addTo(c, &ControlHandlers::keyDown, std::move(h));
 }
-
-void EventSystem::addKeyUpHandler(const UIControlID& control, KeyUpHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.keyUp.push_back(std::move(handler)); });
+void EventSystem::addKeyUpHandler(const UIControlID& c, KeyUpHandler h) {
+    addTo(c, &ControlHandlers::keyUp, std::move(h));
 }
-
-void EventSystem::addPointerHandler(const UIControlID& control, PointerHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.pointer.push_back(std::move(handler)); });
+void EventSystem::addPointerHandler(const UIControlID& c, PointerHandler h) {
+    addTo(c, &ControlHandlers::pointer, std::move(h));
 }
-
-void EventSystem::addHoverHandler(const UIControlID& control, HoverHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.hover.push_back(std::move(handler)); });
+void EventSystem::addHoverHandler(const UIControlID& c, HoverHandler h) {
+    addTo(c, &ControlHandlers::hover, std::move(h));
 }
-
-void EventSystem::addTabulateHandler(const UIControlID& control, TabulateHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.tabulate.push_back(std::move(handler)); });
+void EventSystem::addTabulateHandler(const UIControlID& c, TabulateHandler h) {
+    addTo(c, &ControlHandlers::tabulate, std::move(h));
 }
-
-void EventSystem::addFocusHandler(const UIControlID& control, FocusHandler handler) {
-    addHandler(control, [&](ControlHandlers& h) { h.focus.push_back(std::move(handler)); });
+void EventSystem::addFocusHandler(const UIControlID& c, FocusHandler h) {
+    addTo(c, &ControlHandlers::focus, std::move(h));
 }
 
 void EventSystem::setClipboardActions(const UIControlID& control, ClipboardActions actions) {
-    addHandler(control, [&](ControlHandlers& h) { h.clipboard = std::move(actions); });
+    handlers_.at(control.index()).clipboard = std::move(actions);
 }
 
 ControlHandlers EventSystem::handlersOf(const UIControlID& control) const {
@@ -150,7 +146,9 @@ void EventSystem::deliverTo(const UIControlID& id, const ControlMessage& m) {
                     for (const KeyUpHandler& handler : own.keyUp) handler(id, k.key.key);
                 }
             },
-            [&](const message::Mouse& mouse) { deliverMouse(id, mouse); },
+            [&](const message::Mouse& mouse) {
+                if (!id.isNone()) deliverMouse(id, mouse);
+            },
         },
         m);
 }

@@ -314,7 +314,8 @@ private:
     void forgetControl(std::int32_t slot);
     void tabulate(const UIControlID& from, bool backward);
     void clipboardKey(const UIControlID& self, const KeyEvent& key);
-    void addHandler(const UIControlID& control, const std::function<void(ControlHandlers&)>& add);
+    template <class Handler>
+    void addTo(const UIControlID& control, std::vector<Handler> ControlHandlers::*list, Handler handler);
 
     Toolkit& toolkit_;
     WindowSystem& windows_;

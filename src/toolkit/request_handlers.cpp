@@ -57,7 +57,8 @@ void childPassWithValue(Toolkit& toolkit, const request::ChildPassWithValue& r) 
         return kids;
     };
     if (r.rectObserver)
-        for (const UIControlID& child : othersOf()) toolkit.getControl(child).boundingbox->addAfterObserver(r.rectObserver);
+        for (const UIControlID& child : othersOf())
+            toolkit.getControl(child).boundingbox->addAfterObserver(r.rectObserver);
     for (const UIControlID& child : othersOf()) {
         ControlList& aux = *toolkit.getControl(child).auxiliaryList;
         aux.insertAt(aux.count(), r.auxValue);
@@ -125,8 +126,9 @@ void selectControl(Toolkit& toolkit, const ControlSelection& s, const UIControlI
 void installUIRequestHandlers(EventSystem& events) {
     Toolkit& toolkit = events.toolkit();
     UIRequestExecutor& requests = toolkit.requests();
-    requests.setHandler<request::SelectControl>(
-        [&toolkit](const request::SelectControl& r, const UIControlID&) { selectControl(toolkit, *r.selection, r.control); });
+    requests.setHandler<request::SelectControl>([&toolkit](const request::SelectControl& r, const UIControlID&) {
+        selectControl(toolkit, *r.selection, r.control);
+    });
     requests.setHandler<request::SelectControlAlt>([&toolkit](const request::SelectControlAlt& r, const UIControlID&) {
         selectControl(toolkit, *r.selection, r.control);
     });
@@ -136,7 +138,8 @@ void installUIRequestHandlers(EventSystem& events) {
     });
     requests.setHandler<request::DeselectIfCurrent>(
         [&toolkit](const request::DeselectIfCurrent& r, const UIControlID& origin) {
-            if (r.deselect->current->has_value() && **r.deselect->current == origin) deselectControl(toolkit, *r.deselect);
+            if (r.deselect->current->has_value() && **r.deselect->current == origin)
+                deselectControl(toolkit, *r.deselect);
         });
     requests.setHandler<request::SyncFlagList>(
         [&toolkit](const request::SyncFlagList& r, const UIControlID&) { syncFlagList(toolkit, r); });
@@ -164,19 +167,18 @@ void installUIRequestHandlers(EventSystem& events) {
         [&toolkit](const request::FillChildren& r, const UIControlID&) { fillChildren(toolkit, r); });
 }
 
+namespace {
+template <class... Kind>
+void removeHandlers(UIRequestExecutor& requests) {
+    (requests.setHandler<Kind>({}), ...);
+}
+}  // namespace
+
 void removeUIRequestHandlers(UIRequestExecutor& requests) {
-    requests.setHandler<request::SelectControl>({});
-    requests.setHandler<request::SelectControlAlt>({});
-    requests.setHandler<request::SelectFirstChild>({});
-    requests.setHandler<request::DeselectIfCurrent>({});
-    requests.setHandler<request::SyncFlagList>({});
-    requests.setHandler<request::ClearAndSendChannel3>({});
-    requests.setHandler<request::RecordPathAndSendChannel2>({});
-    requests.setHandler<request::SendChannel1>({});
-    requests.setHandler<request::SendChannel0>({});
-    requests.setHandler<request::FitFirstChild>({});
-    requests.setHandler<request::ChildPassWithValue>({});
-    requests.setHandler<request::FillChildren>({});
+    removeHandlers<request::SelectControl, request::SelectControlAlt, request::SelectFirstChild,
+                   request::DeselectIfCurrent, request::SyncFlagList, request::ClearAndSendChannel3,
+                   request::RecordPathAndSendChannel2, request::SendChannel1, request::SendChannel0,
+                   request::FitFirstChild, request::ChildPassWithValue, request::FillChildren>(requests);
 }
 
 }  // namespace mekalo

@@ -118,7 +118,8 @@ void keepCursorVisible(EventSystem& events, TextEditState& edit) {
         delta = d - half <= w - 5 ? half : half + d - w + 5;
     }
     const std::int64_t moved = s + delta;
-    const std::int64_t scroll = delta < 0 ? std::max<std::int64_t>(moved, 0) : std::clamp<std::int64_t>(moved, 0, maxScroll);
+    const std::int64_t scroll =
+        delta < 0 ? std::max<std::int64_t>(moved, 0) : std::clamp<std::int64_t>(moved, 0, maxScroll);
     *edit.scrollOffset = Int32::fromInt64(scroll);
     events.redraw(edit.control);
 }

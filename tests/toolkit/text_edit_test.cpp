@@ -98,8 +98,16 @@ TEST_F(TextField, KeystrokeScripts) {
         {"Control+V inserts what typing refuses", "ab", 1, 0, "\t", {control('v')}, "a\tb", 2, 0, "\t"},
         {"Control+V with an empty clipboard", "ab", 1, 0, "", {control('v')}, "ab", 1, 0, ""},
         {"other Control keys do nothing", "ab", 1, 0, "", {control('a'), {'b', 128, 2}}, "ab", 1, 0, ""},
-        {"cut, move, paste", "hello world", 0, 6, "", {control('x'), kRight, kRight, kRight, kRight, kRight, control('v')},
-         "worldhello ", 11, 0, "hello "},
+        {"cut, move, paste",
+         "hello world",
+         0,
+         6,
+         "",
+         {control('x'), kRight, kRight, kRight, kRight, kRight, control('v')},
+         "worldhello ",
+         11,
+         0,
+         "hello "},
         {"a cursor set beyond the text", "abc", 10, 4, "", {typed('x')}, "abcx", 4, 0, ""},
     };
     for (const Script& s : scripts) {
