@@ -1,11 +1,13 @@
 #include "controls/button_press.h"
 
 #include "controls/class_support.h"
+#include "toolkit/event_system.h"
+#include "toolkit/ui_event.h"
 
 namespace mekalo {
 
 namespace {
-constexpr std::int32_t kSpace = 32;
+constexpr std::int32_t kSpace = keys::kSpace;
 }  // namespace
 
 void PressableBehaviour::recompute(const UIControlID& self, bool completesClick) {
@@ -64,6 +66,37 @@ void PressableBehaviour::setHovered(const UIControlID& self, bool hovered) {
     if (hovered_ == hovered) return;
     hovered_ = hovered;
     redrawControl(s_, self);
+}
+
+}  // namespace mekalo
+
+namespace mekalo {
+
+void attachPressHandling(ControlServices& s, const UIControlID& button,
+                         const std::shared_ptr<PressableBehaviour>& behaviour) {
+    EventSystem& events = s.events;
+    events.addKeyDownHandler(button, [behaviour](const UIControlID& self, const KeyEvent& key) {
+        behaviour->keyDown(self, key.key);
+    });
+    events.addKeyUpHandler(button,
+                           [behaviour](const UIControlID& self, std::int32_t key) { behaviour->keyUp(self, key); });
+    events.addPointerHandler(button, [&events, behaviour](const UIControlID& self, const PointerEvent& e) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Press:
+                events.capturePointer(self);
+                behaviour->mousePress(self, e.position);
+                break;
+            case PointerEvent::Kind::Motion:
+                behaviour->mouseMotion(self, e.position);
+                break;
+            case PointerEvent::Kind::Release:
+                events.releasePointer(self);
+                behaviour->mouseRelease(self, e.position);
+                break;
+        }
+    });
+    events.addHoverHandler(button,
+                           [behaviour](const UIControlID& self, bool entered) { behaviour->setHovered(self, entered); });
 }
 
 }  // namespace mekalo

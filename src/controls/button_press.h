@@ -55,4 +55,9 @@ private:
     bool hovered_ = false;
 };
 
+// Gives the button its keys (space), its mouse (a press takes the pointer
+// until the release) and its hover (the label's second font).
+void attachPressHandling(ControlServices& services, const UIControlID& button,
+                         const std::shared_ptr<PressableBehaviour>& behaviour);
+
 }  // namespace mekalo

@@ -53,7 +53,9 @@ UIControlID createButtonView(ControlServices& s, const ControlArgs& args) {
         redrawOnChange(s, *text);
         redrawOnChange(s, *pressed);
         startTransparent(b);
-        return std::make_shared<ButtonViewBehaviour>(s, text, pressed);
+        auto behaviour = std::make_shared<ButtonViewBehaviour>(s, text, pressed);
+        attachPressHandling(s, b.id(), behaviour);
+        return behaviour;
     });
 }
 

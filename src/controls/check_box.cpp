@@ -7,6 +7,9 @@
 #include "controls/control_registry.h"
 #include "controls/look_and_feel.h"
 #include "errors/int32.h"
+#include "toolkit/event_system.h"
+#include "toolkit/hit_testing.h"
+#include "toolkit/key_handling.h"
 #include "toolkit/painter.h"
 
 namespace mekalo {
@@ -47,6 +50,24 @@ public:
         redrawControl(s_, self);
     }
 
+    // A click toggles the box as the space key does: the mouse button pressed
+    // on it and released over it.
+    void pointer(const UIControlID& self, const PointerEvent& e) {
+        switch (e.kind) {
+            case PointerEvent::Kind::Press:
+                s_.events.capturePointer(self);
+                pressedOn_ = true;
+                break;
+            case PointerEvent::Kind::Motion:
+                break;
+            case PointerEvent::Kind::Release:
+                s_.events.releasePointer(self);
+                if (std::exchange(pressedOn_, false) && pointInRect(e.position, ownArea(s_.toolkit.getControl(self))))
+                    toggleBool(*checked_);
+                break;
+        }
+    }
+
 private:
     ControlServices& s_;
     std::shared_ptr<StringCell> text_;
@@ -54,6 +75,7 @@ private:
     LookAndFeelImages images_;
     HeldFonts fonts_;
     bool hovered_ = false;
+    bool pressedOn_ = false;
 };
 
 }  // namespace
@@ -65,7 +87,13 @@ UIControlID createCheckBoxView(ControlServices& s, const ControlArgs& args) {
         redrawOnChange(s, *text);
         redrawOnChange(s, *checked);
         startTransparent(b);
-        return std::make_shared<CheckBoxBehaviour>(s, text, checked);
+        auto behaviour = std::make_shared<CheckBoxBehaviour>(s, text, checked);
+        attachToggleKey(s.events, b.id(), checked);
+        s.events.addPointerHandler(
+            b.id(), [behaviour](const UIControlID& self, const PointerEvent& e) { behaviour->pointer(self, e); });
+        s.events.addHoverHandler(
+            b.id(), [behaviour](const UIControlID& self, bool entered) { behaviour->setHovered(self, entered); });
+        return behaviour;
     });
 }
 

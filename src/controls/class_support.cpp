@@ -1,6 +1,5 @@
 #include "controls/class_support.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "errors/int32.h"
@@ -10,12 +9,6 @@ namespace mekalo {
 IRect2D shrinkRect(const IRect2D& r, std::int32_t n) {
     const std::int32_t twice = Int32::mul(2, n);
     return {Int32::add(r.x, n), Int32::add(r.y, n), Int32::sub(r.w, twice), Int32::sub(r.h, twice)};
-}
-
-bool isFrameHighlighted(const ControlServices& s, const UIControlID& framed) {
-    if (framed.isNone()) return false;
-    const std::vector<UIControlID>& list = *s.frameHighlights;
-    return std::find(list.begin(), list.end(), framed) != list.end();
 }
 
 void HeldFonts::take(Fonts& fonts, const Colour& colour) { held_.push_back(fonts.getFont(kControlFont, colour)); }

@@ -26,9 +26,7 @@ inline IRect2D ownArea(const UIControl& c) {
 IRect2D shrinkRect(const IRect2D& r, std::int32_t n);
 
 // Marks the control's area dirty; a destroyed control has nothing to redraw.
-inline void redrawControl(ControlServices& s, const UIControlID& id) {
-    if (!id.isNone()) s.windows.invalidateControl(id);
-}
+inline void redrawControl(ControlServices& s, const UIControlID& id) { s.events.redraw(id); }
 
 // Every change of the cell redraws the control that owns it.
 template <class Cell>
@@ -42,8 +40,6 @@ void redrawOnChange(ControlServices& s, Cell& cell) {
 // parent and leave the old pixels where it draws nothing now.
 inline void startTransparent(ControlBuilder& b) { b.control().transparent->set(true); }
 
-// True when the control is in the frame highlight list.
-bool isFrameHighlighted(const ControlServices& s, const UIControlID& framed);
 
 // The fonts of one control, taken at its creation and given back in its
 // cleanup, each once.

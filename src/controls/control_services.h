@@ -5,11 +5,8 @@
 // after the objects it names, and passed down by reference; it must outlive
 // every control.
 
-#include <memory>
-#include <vector>
-
 #include "controls/image_pools.h"
-#include "toolkit/control_id.h"
+#include "toolkit/event_system.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/window_background.h"
 #include "toolkit/window_system.h"
@@ -17,26 +14,21 @@
 namespace mekalo {
 
 struct ControlServices {
-    ControlServices(Toolkit& toolkit, WindowSystem& windows, ImagePools& pools)
-        : toolkit(toolkit), windows(windows), pools(pools), sdl(pools.sdl) {}
+    ControlServices(EventSystem& events, ImagePools& pools)
+        : toolkit(events.toolkit()), windows(events.windows()), events(events), pools(pools), sdl(pools.sdl) {}
     ControlServices(const ControlServices&) = delete;
     ControlServices& operator=(const ControlServices&) = delete;
 
     Toolkit& toolkit;
     WindowSystem& windows;
+    // Keys, pointer, hover and focus handling of the controls; the frame
+    // highlight list; the controls waiting for destruction.
+    EventSystem& events;
     ImagePools& pools;  // look-and-feel bitmaps, fonts, app.config
     SDLFuncs::Binding& sdl;
 
     // The window background's noise, built once for every QorWindow.
     NoiseTables backgroundTables = makeNoiseTables();
-
-    // Controls whose destruction waits for the end of the event being
-    // handled (the OK dialog puts itself here when OK is clicked).
-    std::shared_ptr<std::vector<UIControlID>> pendingDestroys = std::make_shared<std::vector<UIControlID>>();
-
-    // The controls whose frames draw their inner ring highlighted; the
-    // toolkit keeps it up to date, the frames only read it.
-    std::shared_ptr<std::vector<UIControlID>> frameHighlights = std::make_shared<std::vector<UIControlID>>();
 };
 
 }  // namespace mekalo

@@ -23,7 +23,7 @@ public:
 
     void draw(const Painter& painter, UIControl& self) override {
         const IRect2D area = ownArea(self);
-        const bool lit = isFrameHighlighted(s_, framed_(self, s_));
+        const bool lit = s_.events.isHighlighted(framed_(self, s_));
         painter.drawInsetBox(area.w, area.h, lit ? colourHighlight : colourBlack);
     }
 
@@ -59,6 +59,9 @@ void attachFrame(ControlServices& s, const UIControlID& frame, const UIControlID
     c.visible->addAfterObserver([&t, frame](const bool& shown, const UIControlID&) {
         if (!frame.isNone()) t.getControl(frame).visible->set(shown);
     });
+    // The frame stands for the control: it is highlighted with it, and
+    // focusing it by name focuses the control.
+    c.auxiliaryList->append(frame);
     setControlRect(*t.getControl(frame).boundingbox, shrinkRect(c.boundingbox->get(), -kBorder));
     redrawControl(s, frame);
 }

@@ -10,13 +10,15 @@
 // "control" holds a control C, the frame and C stay coupled, so that moving
 // or resizing either moves the other and the frame always encloses C with a
 // border of 2 pixels; hiding or showing C hides or shows the frame with it.
-// Nothing is detached when "control" changes again.
+// The frame stands for C as a framed variant's frame does: it is in C's
+// auxiliary list. Nothing is detached when "control" changes again.
 // Attributes: "control" NUIControlID, no control at first, state.
 //
 // Drawing, both (w, h the frame's size): the outer ring is grey 0.5 on the
 // top and left and grey 0.75 on the right and bottom; the inner ring is
 // black, or the frame highlight (1.0, 0.81, 0.51) while the framed control is
-// in the frame highlight list. The framed control covers the rest.
+// in the frame highlight list (it has the keyboard focus, or stands for the
+// control that has it). The framed control covers the rest.
 
 #include "controls/control_services.h"
 #include "toolkit/control_builder.h"

@@ -75,7 +75,9 @@ UIControlID createImageButton(ControlServices& s, const ControlArgs& args) {
         startTransparent(b);
         loadFaceOnChange(s, *up, faces, &Faces::up);
         loadFaceOnChange(s, *down, faces, &Faces::down);
-        return std::make_shared<ImageButtonBehaviour>(s, text, pressed, faces);
+        auto behaviour = std::make_shared<ImageButtonBehaviour>(s, text, pressed, faces);
+        attachPressHandling(s, b.id(), behaviour);
+        return behaviour;
     });
 }
 

@@ -74,7 +74,7 @@ UIControlID createOKDialog(ControlServices& s, const ControlArgs& args) {
 
     castNString(t.getControl(button).attributes.get("text"))->set("OK");
     castControlNotify(t.getControl(button).attributes.get("onclick"))
-        ->addCallback([pending = s.pendingDestroys, panel]() -> RequestList {
+        ->addCallback([pending = s.events.pendingDestroys(), panel]() -> RequestList {
             return {request::EnqueueValue{pending, panel}};
         });
     forwardAttribute(t.getControl(label).attributes, t.getControl(panel).attributes, "text");

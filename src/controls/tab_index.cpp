@@ -11,6 +11,7 @@
 #include "controls/tab_book.h"
 #include "errors/int32.h"
 #include "toolkit/painter.h"
+#include "toolkit/tab_handling.h"
 #include "toolkit/ui_request.h"
 #include "toolkit/ui_value.h"
 
@@ -106,6 +107,7 @@ UIControlID createTabIndex(ControlServices& s, const ControlArgs& args) {
             const UIControlID book = followingTabBook(t, row);
             if (!book.isNone()) castNInt(t.getControl(book).attributes.get("selectedtabindex"))->set(index);
         });
+        attachTabIndexHandling(s.events, b.id(), {cells.tabs, cells.selected, cells.hover, cells.hoveredTab});
         return std::make_shared<TabIndexBehaviour>(s, std::move(cells));
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The fixture of the control class tests: the program's resources installed
-// in a working directory of the test's own, the toolkit, the window system and
-// the image pools over the recording binding (which draws for real), and both
+// in a working directory of the test's own; the toolkit, the window system,
+// the event system with an event loop, and the image pools over the recording
+// binding (which draws for real and takes the events a test queues); both
 // class registries filled as the program fills them.
 
 #include <algorithm>
@@ -23,7 +24,11 @@
 #include "errors/text_output.h"
 #include "sdl/sdl_test_support.h"
 #include "sdl/support/recording_binding.h"
+#include "sdl/support/test_events.h"
+#include "support/recording_dialogs.h"
 #include "toolkit/colour.h"
+#include "toolkit/event_loop.h"
+#include "toolkit/event_system.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/toolkit_test_support.h"
 #include "toolkit/ui_request.h"
@@ -42,7 +47,6 @@ protected:
     ControlClassesTest() {
         registerControlClasses(classes, services);
         toolkit.controlCreatedRequests().push_back(request::ObserveOrigin{});
-        installPlacementHandlers();
     }
 
     // Every control given back what it took: nothing is left for the end report.
@@ -51,24 +55,6 @@ protected:
         StringOutput endReport;
         drainPoolsAtEnd(pools, endReport);
         EXPECT_EQ(endReport.text(), "");
-    }
-
-    // The frames' and tab books' placement requests.
-    void installPlacementHandlers() {
-        toolkit.requests().setHandler<request::FitFirstChild>([this](const request::FitFirstChild& r, const UIControlID&) {
-            const IRect2D size = toolkit.getControl(r.sizeSource).boundingbox->get();
-            const UIControl& frame = toolkit.getControl(r.frame);
-            if (frame.children->count() > 0)
-                setControlRect(*toolkit.getControl(frame.children->readAt(0)).boundingbox,
-                               {2, 2, size.w - 4, size.h - 4});
-            if (r.afterPlacing) r.afterPlacing();
-        });
-        toolkit.requests().setHandler<request::FillChildren>([this](const request::FillChildren& r, const UIControlID&) {
-            const UIControl& c = toolkit.getControl(r.control);
-            const IRect2D size = c.boundingbox->get();
-            for (const UIControlID& child : c.children->elements())
-                setControlRect(*toolkit.getControl(child).boundingbox, {0, 0, size.w, size.h});
-        });
     }
 
     UIControlID create(const std::string& className, const ControlArgs& args) {
@@ -89,6 +75,20 @@ protected:
         control(id).attributes.writeAsString(name, text);
     }
     UIControlID child(const UIControlID& id, int i) { return control(id).children->readAt(i); }
+
+    // One event through the event loop's handling (and the deferred destroys).
+    void handle(const TestEvent& e) {
+        sdl.queueEvent(e);
+        loop.dispatchEvent(*pollUIEvent(sdl));
+    }
+    void click(int x, int y) {
+        handle(mouseButtonDown(1, x, y));
+        handle(mouseButtonUp(1, x, y));
+    }
+    void typeKey(int sym, int unicode = 0, int mod = 0) {
+        handle(keyDown(sym, mod, unicode));
+        handle(keyUp(sym, mod));
+    }
 
     // Runs the window jobs: the dirty areas are drawn on the screen.
     void flush() { windows.runWindowJobs(windows.windowJobs()); }
@@ -135,8 +135,11 @@ protected:
     std::vector<std::string> jobFailures;
     WindowSystem windows{toolkit, sdl, bugs,
                          [this](const Exn& e) { jobFailures.push_back(failureOf([&] { e.raise(); })); }};
+    RecordingDialogs dialogs;  // what the event loop would show
+    EventSystem events{toolkit, windows, sdl};
+    EventLoop loop{events, dialogs};
     ImagePools pools{sdl, config};
-    ControlServices services{toolkit, windows, pools};
+    ControlServices services{events, pools};
     ControlClasses classes;
 };
 

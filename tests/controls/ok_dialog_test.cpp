@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "controls/button_press.h"
 #include "controls/classes_fixture.h"
 #include "controls/ok_dialog.h"
 #include "toolkit/ui_value.h"
@@ -82,27 +81,25 @@ TEST_F(OKDialog, TheRouteNamesAMissingClassAndMakesNothing) {
     EXPECT_EQ(windows.topLevelWindows(), std::vector<UIControlID>{});
 }
 
-TEST_F(OKDialog, AClickOnOKQueuesThePanelAndTheWindowStays) {
+TEST_F(OKDialog, AClickOnOKClosesTheDialogAfterTheClickAndTheWindowStays) {
     OKDialogRoute route(services, classes);
     route.reportInDialog("Done");
     const UIControlID w = windows.topLevelWindows().front();
     const UIControlID dialog = child(w, 0);
     const UIControlID button = child(dialog, 0), label = child(dialog, 1);
-    auto& press = dynamic_cast<PressableBehaviour&>(*control(button).behaviour);
+    ASSERT_EQ(rectOf(dialog), (IRect2D{0, 0, 650, 61}));  // one line, the pointer at (0, 0)
+    ASSERT_EQ(rectOf(button), (IRect2D{255, 25, 140, 32}));
 
-    press.mousePress(button, {10, 10});
-    press.mouseRelease(button, {200, 10});  // released away from the button: no click
-    EXPECT_EQ(*services.pendingDestroys, std::vector<UIControlID>{});
-    press.mousePress(button, {10, 10});
-    press.mouseRelease(button, {11, 11});
-    EXPECT_EQ(*services.pendingDestroys, std::vector<UIControlID>{dialog});
-
-    for (const UIControlID& id : *services.pendingDestroys) toolkit.destroyControl(id);
+    handle(test::mouseButtonDown(1, 300, 40));
+    handle(test::mouseButtonUp(1, 500, 40));  // released away from the button: no click
+    EXPECT_FALSE(dialog.isNone());
+    click(300, 40);
     EXPECT_TRUE(dialog.isNone());
     EXPECT_TRUE(button.isNone());
     EXPECT_TRUE(label.isNone());
     EXPECT_EQ(windows.topLevelWindows(), std::vector<UIControlID>{w});
     EXPECT_EQ(control(w).children->count(), 0);
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ using Calls = std::vector<std::string>;
 const std::map<std::uint32_t, char> kLegend = {
     {rgb(colourGrey30), 'w'}, {rgb(colourBlack), 'k'},     {rgb(grey(0.5)), 'm'},
     {rgb(grey(0.75)), 'l'},   {rgb(colourHighlight), 'h'}, {rgb(colourGrey20), 'd'},
+    {rgb(colourWhite), 'W'},
 };
 
 using WindowsAndFrames = test::ControlClassesTest;
@@ -79,21 +80,27 @@ TEST_F(WindowsAndFrames, AFrameShowsTwoRingsAndItsInnerRingLightsForAHighlighted
     };
     EXPECT_EQ(screenRows({0, 0, 12, 8}, kLegend), empty);
 
-    const UIControlID framed = create("QorPopupWindow", {true, frame, {0, 0, 0, 0}});
-    EXPECT_EQ(rectOf(framed), (IRect2D{2, 2, 6, 2}));
-    services.frameHighlights->push_back(framed);
-    windows.invalidateControl(frame);
+    toolkit.destroyControl(frame);
+    // A framed text edit: the inner edit takes the focus for its frame.
+    const UIControlID framed = create("QorFramedTextEdit", {true, w, {1, 1, 10, 6}});
+    const UIControlID edit = child(framed, 0);
+    EXPECT_EQ(rectOf(edit), (IRect2D{2, 2, 6, 2}));
+    events.giveFocusTo(framed);
+    EXPECT_TRUE(events.hasFocus(edit));
     flush();
     EXPECT_EQ(screenRows({0, 0, 12, 8}, kLegend), (Rows{
                                                        "wwwwwwwwwwww",
                                                        "wmmmmmmmmmlw",
                                                        "wmhhhhhhhhlw",
-                                                       "wmhkkkkkkhlw",
-                                                       "wmhkkkkkkhlw",
+                                                       "wmhWWddddhlw",
+                                                       "wmhWWddddhlw",
                                                        "wmhhhhhhhhlw",
                                                        "wllllllllllw",
                                                        "wwwwwwwwwwww",
                                                    }));
+    events.changeFocus({});
+    flush();
+    EXPECT_EQ(pixel(2, 2), rgb(colourBlack));
 }
 
 TEST_F(WindowsAndFrames, AControlFrameAndItsControlFollowEachOther) {
@@ -124,15 +131,18 @@ TEST_F(WindowsAndFrames, AControlFrameAndItsControlFollowEachOther) {
 TEST_F(WindowsAndFrames, AControlFrameLightsUpForAHighlightedControl) {
     const UIControlID w = window({0, 0, 20, 12});
     const UIControlID frame = create("QorControlFrame", {true, w, {0, 0, 8, 6}});
-    const UIControlID framed = create("QorPopupWindow", {true, w, {12, 2, 4, 4}});
+    const UIControlID framed = create("QorTextEdit", {true, w, {12, 2, 4, 4}});
     flush();
     EXPECT_EQ(pixel(1, 1), rgb(colourBlack));
-    services.frameHighlights->push_back(framed);
     castNUIControlID(control(frame).attributes.get("control"))->set(framed);
+    events.changeFocus(framed);
     flush();
     EXPECT_EQ(rectOf(frame), (IRect2D{10, 0, 8, 8}));
     EXPECT_EQ(pixel(11, 1), rgb(colourHighlight));
     EXPECT_EQ(pixel(1, 1), rgb(colourGrey30));  // its old place is window again
+    events.changeFocus({});
+    flush();
+    EXPECT_EQ(pixel(11, 1), rgb(colourBlack));
 }
 
 }  // namespace
