@@ -13,6 +13,9 @@ ListBoxParts createListBoxParts(ControlServices& s, const ControlArgs& args) {
     rows.h = 0;
     const UIControlID list = createSelectionStrings(s, {true, area, rows});
     linkScrollContent(s, area, list);
+    // The list takes the keys for the list box: focusing the box focuses the
+    // list, and the frames around the box light up while the list has the focus.
+    s.toolkit.getControl(list).auxiliaryList->append(area);
     forwardAttributes(s.toolkit.getControl(list).attributes, s.toolkit.getControl(area).attributes);
     return {area, list};
 }

@@ -5,7 +5,8 @@
 // "keyboardHighlightIndex" are shared with it, cell for cell, beside the
 // area's own "scrollbar". The list fills the area left of the bar, as wide
 // as the area less the bar, and as high as its items; the thumb follows its
-// height and position.
+// height and position. The list takes the keys for the box: focusing the box
+// focuses the list, and a frame around the box lights up meanwhile.
 //
 // QorFramedListBox is the same inside a frame (createFramed), through which
 // the list's attributes are shared again.

@@ -66,6 +66,7 @@ UIControlID createScrollBar(ControlServices& s, const ControlArgs& args, ScrollA
         redrawOnChange(s, *cells.size);
         redrawOnChange(s, *cells.position);
         redrawOnChange(s, *cells.active);
+        attachScrollBarHandling(s.events, b.id(), axis, cells);
         return std::make_shared<ScrollBarBehaviour>(axis, std::move(cells));
     });
 }

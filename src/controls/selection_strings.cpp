@@ -40,7 +40,7 @@ public:
         // Only the rows that meet the clip: a long list costs what shows.
         const std::int64_t first = std::max<std::int64_t>(0, clip.y / lh);
         const std::int64_t last = std::min<std::int64_t>(n - 1, (std::int64_t{clip.y} + clip.h - 1) / lh);
-        const bool focused = false;  // the keyboard highlight shows while the list has the focus
+        const bool focused = s_.events.hasFocus(self.id);  // the keyboard highlight shows then
         const bool single = !cells_.multiselect->get();
         const std::int32_t highlight = cells_.highlight->get(), chosen = cells_.selected->get();
         const std::int32_t flagCount = cells_.flags->count();
@@ -117,6 +117,7 @@ UIControlID createSelectionStrings(ControlServices& s, const ControlArgs& args) 
         redrawOnChange(s, *cells.multiselect);
         redrawOnChange(s, *cells.selected);
         redrawOnChange(s, *cells.highlight);
+        attachListHandling(s.events, id, cells, lineHeight);
         return std::make_shared<SelectionStringsBehaviour>(s, std::move(cells), std::move(fonts), lineHeight);
     });
 }

@@ -20,23 +20,6 @@ namespace mekalo::test {
 
 class ScrollingTest : public ControlClassesTest {
 protected:
-    ScrollingTest() {
-        ControlClassRegistry& r = classes.controls;
-        registerControlClass(r, "QorVertScrollBar", controlClass(services, createVertScrollBar));
-        registerControlClass(r, "QorFramedVertScrollBar", framedClass(services, createVertScrollBar));
-        registerControlClass(r, "QorVertScrollArea", controlClass(services, createVertScrollArea));
-        registerControlClass(r, "QorSelectionStrings", controlClass(services, createSelectionStrings));
-        registerControlClass(r, "QorListBox", controlClass(services, createListBox));
-        registerControlClass(r, "QorFramedListBox", framedClass(services, createListBox));
-        registerControlClass(r, "QorFileBrowseListBox", controlClass(services, createFileBrowseListBox));
-        registerControlClass(r, "QorHorizScrollBar", controlClass(services, createHorizScrollBar));
-        registerControlClass(r, "QorFramedHorizScrollBar", framedClass(services, createHorizScrollBar));
-        toolkit.requests().setHandler<request::SyncFlagList>([](const request::SyncFlagList& r, const UIControlID&) {
-            while (r.items->count() > r.flags->count()) r.flags->insertAt(r.flags->count(), false);
-            if (r.placeContent) r.placeContent();
-        });
-    }
-
     std::int32_t intAttr(const UIControlID& id, const std::string& name) {
         return castNInt(control(id).attributes.get(name))->get();
     }
