@@ -1,8 +1,8 @@
-// Scrolling a long list or a long message text by one page must cost what
-// the rows in view cost: the content moves, the thumb moves, and only the
-// area of the box is drawn again, row by row for the rows that show, whatever
-// the content's length. Run with 1,000 and 100,000 rows or lines: the two
-// times must be alike.
+// Scrolling a long list by one page must cost what the rows in view cost:
+// the list moves, the thumb moves, and only the area of the list box is
+// drawn again, row by row for the rows that show, whatever the list's length.
+// Run with 1,000 and 100,000 rows: the two times must be alike. (The message
+// area, on the same scroll area, has its own benchmark: message_area_bench.)
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +15,6 @@
 #include "controls/control_services.h"
 #include "controls/image_pools.h"
 #include "controls/list_box.h"
-#include "controls/scrolling_label.h"
 #include "controls/windows.h"
 #include "errors/text_output.h"
 #include "sdl/sdl_binding.h"
@@ -36,16 +35,14 @@ std::optional<AppConfig> shippedConfig() {
     return config;
 }
 
-// An 800 x 600 window holding a framed box of 300 x 400 (a list box or a
-// scrolling message label) with n rows.
-struct ScrollScene {
-    using Fill = void (*)(ScrollScene&, std::int32_t n);
-
-    ScrollScene(CreationFunction inner, Fill fill, std::int32_t n) {
+// An 800 x 600 window holding a framed list box of 300 x 400 with n rows.
+struct ListScene {
+    explicit ListScene(std::int32_t n) {
         toolkit.controlCreatedRequests().push_back(request::ObserveOrigin{});
         window = createNoBackgroundWindow(services, true, {0, 0, 800, 600});
-        box = createFramed(services, {true, window, {20, 20, 300, 400}}, controlClass(services, inner));
-        fill(*this, n);
+        box = createFramed(services, {true, window, {20, 20, 300, 400}}, controlClass(services, createListBox));
+        StringsCell& items = *castNStrings(toolkit.getControl(box).attributes.get("strings"));
+        for (std::int32_t i = 0; i < n; ++i) items.append("object " + std::to_string(i) + ".lwo");
         const UIControl& area = toolkit.getControl(toolkit.getControl(box).children->readAt(0));
         const UIAttributes& bar = toolkit.getControl(area.children->readAt(0)).attributes;
         size = castNInt(bar.get("barsize"));
@@ -53,17 +50,7 @@ struct ScrollScene {
         range = castNInt(bar.get("barrange"));
         windows.runWindowJobs(windows.windowJobs());
     }
-    ~ScrollScene() { toolkit.destroyControl(window); }
-
-    static void fillList(ScrollScene& scene, std::int32_t n) {
-        StringsCell& items = *castNStrings(scene.toolkit.getControl(scene.box).attributes.get("strings"));
-        for (std::int32_t i = 0; i < n; ++i) items.append("object " + std::to_string(i) + ".lwo");
-    }
-    static void fillMessages(ScrollScene& scene, std::int32_t n) {
-        std::string text;
-        for (std::int32_t i = 0; i < n; ++i) text += "Reading LWO2 chunk " + std::to_string(i) + " of the object\n";
-        castNString(scene.toolkit.getControl(scene.box).attributes.get("text"))->set(text);
-    }
+    ~ListScene() { toolkit.destroyControl(window); }
 
     // What a click on the track below the thumb does; back to the top at the end.
     void pageDown() {
@@ -85,17 +72,10 @@ struct ScrollScene {
 };
 
 void BM_ListBoxPageDown(benchmark::State& state) {
-    ScrollScene scene(createListBox, ScrollScene::fillList, static_cast<std::int32_t>(state.range(0)));
+    ListScene scene(static_cast<std::int32_t>(state.range(0)));
     for (auto _ : state) scene.pageDown();
 }
 BENCHMARK(BM_ListBoxPageDown)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-
-void BM_MessageAreaPageDown(benchmark::State& state) {
-    ScrollScene scene(createScrollingMultilineTextLabel, ScrollScene::fillMessages,
-                      static_cast<std::int32_t>(state.range(0)));
-    for (auto _ : state) scene.pageDown();
-}
-BENCHMARK(BM_MessageAreaPageDown)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -83,7 +83,11 @@ TEST_F(BarEvents, AClickOnTheTrackMovesAPageAndADragCarriesTheThumb) {
 
     press(15, 20);  // on the thumb, 10 below its top
     flush();
-    EXPECT_EQ(pixel(15, 30), rgb(colourGrey50));  // held: the light thumb
+    // Held: the thumb's face grey 0.5, its edges 0.8 (top, left) and 0.2 (right, bottom).
+    EXPECT_EQ(pixel(15, 30), rgb(colourGrey50));
+    EXPECT_EQ(pixel(10, 10), rgb(grey(0.5 + 0.3)));
+    EXPECT_EQ(pixel(25, 30), rgb(grey(0.5 - 0.3)));
+    EXPECT_EQ(pixel(15, 49), rgb(grey(0.5 - 0.3)));
     drag(15, 100);
     EXPECT_EQ(pos(vertical), 80);
     drag(300, 500);  // anywhere: the thumb stays in its range
