@@ -1,9 +1,10 @@
-// The converter's own share of a conversion, on a grid of quads shaped as the
-// LWO2 reader gives it (vertices with a point and a one-entry "sts", corners
-// with an empty "sts"): the scene changes at the default settings (a scale of
-// 1, no rotation) and with a scale and a rotation, and the LWO2 writer. The
-// reading is the importers' and is measured by convert_file as a whole.
-// Each should grow linearly with the number of quads.
+// The converter's own share of a conversion, on a grid of quads held as the
+// LWO2 import holds it (a packed mesh: points, one texture-coordinate set on
+// every vertex, corners that carry an "sts" without entries): the scene
+// changes at the default settings (a scale of 1, no rotation) and with a
+// scale and a rotation, and the LWO2 writer. The reading is the importers'
+// and is measured by convert_file as a whole. Each should grow linearly with
+// the number of quads.
 
 #include <benchmark/benchmark.h>
 
@@ -16,37 +17,37 @@
 #include "errors/progress_route.h"
 #include "errors/report.h"
 #include "values/field_access.h"
+#include "values/packed_mesh.h"
 
 namespace mekalo {
 namespace {
 
 MeklValue gridScene(std::int32_t side) {
     const std::int32_t p = side + 1;
-    const FieldName point("point"), x("x"), y("y"), z("z"), sts("sts"), s("s"), t("t"), vertex("vertex"),
-        corners("corners"), surface("surface");
-    MeklSeqBuilder vertices(static_cast<std::size_t>(p) * p);
+    PoolVector<Point3> points;
+    StColumnsBuilder sts;
     for (std::int32_t j = 0; j < p; ++j) {
         for (std::int32_t i = 0; i < p; ++i) {
-            MeklValue st = MeklValue::RECORD({{s, MeklValue::REAL(i / double(side))}, {t, MeklValue::REAL(j / double(side))}});
-            vertices.add(MeklValue::RECORD(
-                {{point, MeklValue::RECORD({{x, MeklValue::REAL(i * 0.01)},
-                                            {y, MeklValue::REAL(j * 0.01)},
-                                            {z, MeklValue::REAL((i * j % 7) * 0.1)}})},
-                 {sts, MeklValue::ARRAY({st})}}));
+            points.push_back({i * 0.01, j * 0.01, (i * j % 7) * 0.1});
+            const StPair st[] = {{i / double(side), j / double(side)}};
+            sts.add(true, st);
         }
     }
-    MeklSeqBuilder faces(static_cast<std::size_t>(side) * side);
+    PoolVector<std::uint32_t> starts{0};
+    PoolVector<std::int32_t> corners;
+    PoolVector<std::int32_t> surfaces(static_cast<std::size_t>(side) * side, 0);
+    StColumnsBuilder cornerSts;
     for (std::int32_t j = 0; j < side; ++j) {
         for (std::int32_t i = 0; i < side; ++i) {
             const std::int32_t a = j * p + i;
-            MeklSeqBuilder c(4);
-            for (std::int32_t v : {a, a + 1, a + p + 1, a + p})
-                c.add(MeklValue::RECORD({{vertex, MeklValue::INT(v)}, {sts, MeklValue::ARRAY({})}}));
-            faces.add(MeklValue::RECORD({{corners, MeklValue::LIST(c.finish())}, {surface, MeklValue::INT(0)}}));
+            for (std::int32_t v : {a, a + 1, a + p + 1, a + p}) corners.push_back(v);
+            starts.push_back(static_cast<std::uint32_t>(corners.size()));
         }
     }
-    MeklValue mesh = MeklValue::RECORD({{"vertices", MeklValue::LIST(vertices.finish())},
-                                        {"faces", MeklValue::LIST(faces.finish())}});
+    cornerSts.addMany(corners.size(), true);
+    MeklValue mesh = packedMeshRecord({makeColumn(std::move(points)), sts.finish()},
+                                      {makeColumn(std::move(starts)), makeColumn(std::move(corners)),
+                                       makeColumn(std::move(surfaces)), cornerSts.finish()});
     return MeklValue::RECORD({{"mesh", mesh}, {"images", MeklValue::LIST({})}, {"surfaces", MeklValue::LIST({})}});
 }
 

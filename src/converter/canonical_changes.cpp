@@ -1,7 +1,6 @@
 #include "converter/canonical_changes.h"
 
-#include <bit>
-#include <optional>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "geometry/mesh_transforms.h"
 #include "importers/image_resolutions.h"
 #include "importers/neutral_file_names.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo::MekaloConverter {
@@ -21,14 +21,10 @@ using MeklScene::kFaces;
 using MeklScene::kFileName;
 using MeklScene::kImages;
 using MeklScene::kMesh;
-using MeklScene::kPoint;
 using MeklScene::kResolution;
 using MeklScene::kSts;
 using MeklScene::kVertex;
 using MeklScene::kVertices;
-using MeklScene::kX;
-using MeklScene::kY;
-using MeklScene::kZ;
 
 constexpr std::string_view kNotARecord =
     "Internal error: Expected RECORD type not found in MekaloConverter.modifyCanonical!\n";
@@ -61,117 +57,9 @@ MeklValue transformScene(const CanonicalContext& ctx, const MeklValue& scene, co
     return MeklTransformMesh::transformMeshTextures(moved, ctx.cells.errorTarget, step);
 }
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-// The one field of the name, or null when there is none or more than one.
-const MeklField* onlyField(std::span<const MeklField> fields, FieldName name) {
-    const MeklField* found = nullptr;
-    for (const MeklField& f : fields) {
-        if (f.name() != name) continue;
-        if (found) return nullptr;
-        found = &f;
-    }
-    return found;
-}
-
-// The mesh steps for a mesh whose records all have the plain shape (one
-// "vertices" LIST; every vertex a RECORD with one "point" RECORD holding one
-// REAL each of "x", "y" and "z"): every point goes through all steps in one
-// visit, with the same matrices and the same arithmetic as one step after the
-// other, and a vertex whose point comes out bit for bit the same is kept as
-// it is. A scale of 1 thus costs no new records. None when some record is not
-// plain or a step fails: the caller then takes the general way, step by step,
-// which reports what it meets.
-std::optional<MeklValue> transformPlainMesh(const CanonicalContext& ctx, const MeklValue& scene,
-                                            const std::vector<MeklValue>& steps) {
-    try {
-        const MeklFields sceneFields = scene.asRecord();
-        const MeklField* meshField = onlyField({sceneFields.begin(), sceneFields.size()}, kMesh);
-        if (!meshField || !meshField->value().isRecord()) return std::nullopt;
-        const MeklFields mesh = meshField->value().asRecord();
-        const MeklField* verticesField = onlyField({mesh.begin(), mesh.size()}, kVertices);
-        if (!verticesField || !verticesField->value().isList()) return std::nullopt;
-        const MeklList vertices = verticesField->value().asList();
-        if (vertices.empty()) return scene;
-
-        const MeklCoordTransforms::TransformContext context{ctx.access.bugTarget, ctx.access.errorTarget};
-        std::vector<Matrix4x4> matrices;
-        for (const MeklValue& step : steps) matrices.push_back(MeklCoordTransforms::transformToMatrix4x4(context, step));
-
-        std::vector<MeklValue> moved;  // filled from the first vertex that changes on
-        for (std::size_t k = 0; k < vertices.size(); ++k) {
-            const MeklValue& vertex = vertices[k];
-            if (!vertex.isRecord()) return std::nullopt;
-            const std::span<const MeklField> vertexFields = vertex.fieldsView();
-            const MeklField* pointField = onlyField(vertexFields, kPoint);
-            if (!pointField || !pointField->value().isRecord()) return std::nullopt;
-            const std::span<const MeklField> pointFields = pointField->value().fieldsView();
-            const MeklField* xs[3] = {onlyField(pointFields, kX), onlyField(pointFields, kY),
-                                      onlyField(pointFields, kZ)};
-            for (const MeklField* c : xs)
-                if (!c || !c->value().isReal()) return std::nullopt;
-            const Point3 p{xs[0]->value().asReal(), xs[1]->value().asReal(), xs[2]->value().asReal()};
-            Point3 q = p;
-            for (const Matrix4x4& m : matrices) q = Matrix4x4::Trans::transformPoint(m, q);
-
-            if (sameBits(p.x, q.x) && sameBits(p.y, q.y) && sameBits(p.z, q.z)) {
-                if (!moved.empty()) moved.push_back(vertex);
-                continue;
-            }
-            if (moved.empty()) {
-                moved.reserve(vertices.size());
-                moved.assign(vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(k));
-            }
-            MeklFieldsBuilder point(pointFields.size());
-            for (const MeklField& f : pointFields) {
-                if (f.name() == kX) {
-                    point.add(kX, MeklValue::REAL(q.x));
-                } else if (f.name() == kY) {
-                    point.add(kY, MeklValue::REAL(q.y));
-                } else if (f.name() == kZ) {
-                    point.add(kZ, MeklValue::REAL(q.z));
-                } else {
-                    point.add(f);
-                }
-            }
-            MeklValue newPoint = MeklValue::RECORD(point.finish());
-            MeklFieldsBuilder v(vertexFields.size());
-            for (const MeklField& f : vertexFields) {
-                if (f.name() == kPoint) {
-                    v.add(kPoint, newPoint);
-                } else {
-                    v.add(f);
-                }
-            }
-            moved.push_back(MeklValue::RECORD(v.finish()));
-        }
-        if (moved.empty()) return scene;
-
-        MeklList newVertices(moved);
-        MeklFieldsBuilder newMesh(mesh.size());
-        for (const MeklField& f : mesh) newMesh.add(f.name() == kVertices ? MeklField(kVertices, MeklValue::LIST(newVertices)) : f);
-        MeklValue meshValue = MeklValue::RECORD(newMesh.finish());
-        MeklFieldsBuilder newScene(sceneFields.size());
-        for (const MeklField& f : sceneFields) newScene.add(f.name() == kMesh ? MeklField(kMesh, meshValue) : f);
-        return MeklValue::RECORD(newScene.finish());
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 // The scale and then the user's rotations, each on the mesh and then on the
 // textures.
 MeklValue transformAll(const CanonicalContext& ctx, const MeklValue& scene, const std::vector<MeklValue>& steps) {
-    if (scene.isRecord()) {
-        if (std::optional<MeklValue> moved = transformPlainMesh(ctx, scene, steps)) {
-            // The plain mesh cannot fail, so doing the textures after all mesh
-            // steps shows the same as interleaving them.
-            MeklValue current = *moved;
-            for (const MeklValue& step : steps)
-                current = MeklTransformMesh::transformMeshTextures(current, ctx.cells.errorTarget, step);
-            return current;
-        }
-    }
     MeklValue current = scene;
     for (const MeklValue& step : steps) current = transformScene(ctx, current, step);
     return current;
@@ -213,36 +101,70 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
 
 namespace {
 
-// A face whose corners all keep their vertex, seen without taking handles:
-// a RECORD whose first "corners" field is a LIST of RECORDs, each with an INT
-// as its first "vertex" field and, as its first "sts" field, none or an
-// empty ARRAY. The checked way would leave such a face as it is.
-bool keepsItsCorners(const MeklValue& face) {
-    const MeklField* corners = nullptr;
-    for (const MeklField& f : face.fieldsView())
-        if (f.name() == kCorners) {
-            corners = &f;
-            break;
+// The packed mesh with every corner that has coordinates of its own moved
+// onto a copy of its vertex, as the record walk below does it: the copies'
+// points and coordinates appended to the vertices' columns, the corners'
+// vertex numbers in a new column, everything else shared.
+MeklValue moveCornerStsOfPackedMesh(TargetCell& bugTarget, const MeklValue& mesh, const MeklValue& verticesList,
+                                    const PackedVertices& vertices, const PackedFaces& faces) {
+    const PlainMesh m = plainMesh(vertices, faces);
+    if (!m.cornerSts.anyEntries()) return mesh;
+
+    PoolVector<Point3> points;
+    PoolVector<std::int32_t> corners;
+    StColumnsBuilder sts;
+    bool changed = false;
+    for (std::size_t c = 0; c < m.cornerCount(); ++c) {
+        const std::span<const StPair> entries = m.cornerSts.entries(c);
+        if (entries.empty()) continue;
+        const std::int32_t i = m.cornerVertices[c];
+        if (i < 0 || static_cast<std::size_t>(i) >= m.vertexCount()) throw Subscript();
+        if (!m.vertexSts.carriesField(i)) {
+            // The copy takes the corner's "sts" in place of its vertex's, and
+            // this vertex has none to replace.
+            const MeklValue vertex = verticesList.asList()[static_cast<std::size_t>(i)];
+            detail::updateCountFailure(bugTarget, vertex.asRecord(), kSts);
         }
-    if (!corners || !corners->value().isList()) return false;
-    for (const MeklValue& corner : corners->value().elementsView()) {
-        if (!corner.isRecord()) return false;
-        const MeklValue* vertex = nullptr;
-        const MeklValue* sts = nullptr;
-        for (const MeklField& f : corner.fieldsView()) {
-            if (!vertex && f.name() == kVertex) vertex = &f.value();
-            if (!sts && f.name() == kSts) sts = &f.value();
+        if (!changed) {
+            changed = true;
+            points.assign(m.points.begin(), m.points.end());
+            corners.assign(m.cornerVertices.begin(), m.cornerVertices.end());
+            for (std::size_t v = 0; v < m.vertexCount(); ++v) sts.add(m.vertexSts.carriesField(v), m.vertexSts.entries(v));
         }
-        if (!vertex || !vertex->isInt()) return false;
-        if (sts && (!sts->isArray() || !sts->elementsView().empty())) return false;
+        if (points.size() > static_cast<std::size_t>(INT32_MAX)) throw Overflow();
+        corners[c] = static_cast<std::int32_t>(points.size());
+        points.push_back(m.points[static_cast<std::size_t>(i)]);
+        sts.add(true, entries);
     }
-    return true;
+    if (!changed) return mesh;
+    PackedFaces moved = faces;
+    moved.vertices = makeColumn(std::move(corners));
+    const MeklValue newVertices = packedVerticesList({makeColumn(std::move(points)), sts.finish()});
+    const MeklValue newFaces = packedFacesList(std::move(moved));
+    // Both lists replaced as the record walk replaces them: every field of
+    // the name, which must be a LIST and the only one.
+    auto replaceList = [&](const MeklFields& fields, FieldName name, const MeklValue& list) {
+        return detail::updateWalk(fields, name, bugTarget, [&](const MeklValue& old) {
+            if (!old.isList()) throw Match();
+            return list;
+        });
+    };
+    const MeklFields withVertices = replaceList(mesh.asRecord(), kVertices, newVertices);
+    return MeklValue::RECORD(replaceList(withVertices, kFaces, newFaces));
 }
 
 }  // namespace
 
 MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarget, const MeklValue& mesh) {
     const MeklFields meshFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, mesh);
+    const MeklField* packedVertices = meshFields.find(kVertices);
+    const MeklField* packedFaces = meshFields.find(kFaces);
+    if (packedVertices && packedFaces && packedVerticesOf(packedVertices->value()) &&
+        packedFacesOf(packedFaces->value()))
+        return moveCornerStsOfPackedMesh(bugTarget, mesh, packedVertices->value(),
+                                         *packedVerticesOf(packedVertices->value()),
+                                         *packedFacesOf(packedFaces->value()));
+
     const MeklList vertices = access.forceGetVertices(meshFields);
     const MeklList faces = access.forceGetFaces(meshFields);
     const MeklArray noSts;
@@ -260,10 +182,6 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
 
     for (std::size_t j = 0; j < faces.size(); ++j) {
         const MeklValue& face = faces[j];
-        if (keepsItsCorners(face)) {
-            if (changed) newFaces.push_back(face);
-            continue;
-        }
         MeklFields faceFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, face);
         MeklList corners = access.forceGetCorners(faceFields);
         std::vector<MeklValue> newCorners;  // filled from the first moved corner on

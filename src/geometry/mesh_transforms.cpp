@@ -1,7 +1,11 @@
 #include "geometry/mesh_transforms.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "geometry/coord_transforms.h"
 #include "geometry/matrix4x4.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo {
@@ -64,6 +68,33 @@ MeklFields writePoint(const MeklFields& fields, const Point3& p, TargetCell& tar
     return out.finish();
 }
 
+bool sameBits(const Point3& a, const Point3& b) {
+    return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+           std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+           std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
+
+// Packed vertices with every point moved by the matrix, their coordinates
+// shared. Where no point changes in a bit (a scale of 1) the list is kept as
+// it is, and no column is made.
+MeklValue movePackedPoints(const MeklValue& list, const PackedVertices& packed, const Matrix4x4& m) {
+    const PoolVector<Point3>& points = *packed.points;
+    PoolVector<Point3> moved;
+    bool changed = false;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const Point3 q = Matrix4x4::Trans::transformPoint(m, points[k]);
+        if (!changed) {
+            if (sameBits(points[k], q)) continue;
+            changed = true;
+            moved.reserve(points.size());
+            moved.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        moved.push_back(q);
+    }
+    if (!changed) return list;
+    return packedVerticesList({makeColumn(std::move(moved)), packed.sts});
+}
+
 }  // namespace
 
 namespace MeklTransformMesh {
@@ -75,20 +106,35 @@ MeklValue transformMeshObject(const MeklValue& scene, TargetCell& failureTarget,
     const MeklCoordTransforms::TransformContext context{access.bugTarget, access.errorTarget};
     std::optional<Matrix4x4> matrix;  // built at the first vertex
 
+    // A vertex whose point comes back the same in every bit (a scale of 1)
+    // is kept as it is: the record written back would equal it.
     auto moveVertex = [&](const MeklValue& vertex) {
         MeklFields vertexFields = vertex.asRecord();
-        return MeklValue::RECORD(detail::updateWalk(vertexFields, kPoint, access.bugTarget, [&](const MeklValue& old) {
+        bool same = true;
+        MeklFields moved = detail::updateWalk(vertexFields, kPoint, access.bugTarget, [&](const MeklValue& old) {
             MeklFields point = matchRECORD(recordUpdate, old);
             Point3 p{getRealField(access, point, kX, 0.0), getRealField(access, point, kY, 0.0),
                      getRealField(access, point, kZ, 0.0)};
             if (!matrix) matrix = MeklCoordTransforms::transformToMatrix4x4(context, step);
-            return MeklValue::RECORD(writePoint(point, Matrix4x4::Trans::transformPoint(*matrix, p), access.bugTarget));
-        }));
+            const Point3 q = Matrix4x4::Trans::transformPoint(*matrix, p);
+            MeklFields written = writePoint(point, q, access.bugTarget);
+            same = same && sameBits(p, q);
+            return MeklValue::RECORD(std::move(written));
+        });
+        return same ? vertex : MeklValue::RECORD(std::move(moved));
     };
-    auto moveVertices = [&](const MeklList& vertices) { return mapList(vertices, moveVertex); };
+    // Packed vertices move as a column; records one by one, each as read.
+    auto moveVertices = [&](const MeklValue& old) {
+        if (const PackedVertices* packed = packedVerticesOf(old)) {
+            if (packed->points->empty()) return old;
+            matrix = MeklCoordTransforms::transformToMatrix4x4(context, step);
+            return movePackedPoints(old, *packed, *matrix);
+        }
+        return MeklValue::LIST(mapList(old.asList(), moveVertex));
+    };
     MeklFields fields = detail::updateWalk(scene.asRecord(), kMesh, access.bugTarget, [&](const MeklValue& old) {
         MeklFields mesh = matchRECORD(recordUpdate, old);
-        return MeklValue::RECORD(updateListField(mesh, kVertices, moveVertices, access.bugTarget));
+        return MeklValue::RECORD(detail::updateWalk(mesh, kVertices, access.bugTarget, moveVertices));
     });
     return MeklValue::RECORD(fields);
 }

@@ -28,7 +28,9 @@ namespace MeklTransformMesh {
 // Every vertex point transformed by the step's matrix. A point coordinate
 // that is missing reads as 0.0 and then fails when it is written back. The
 // step is decoded once, at the first vertex: a mesh without vertices never
-// looks at it. A scene that is not a RECORD reports "Expected RECORD type not
+// looks at it. Packed vertices (values/packed_mesh.h) get a new points column
+// and keep the rest; where no point changes in a bit the vertices list stays
+// as it was. A scene that is not a RECORD reports "Expected RECORD type not
 // found in function MeklTransformMesh.transformMeshObject!\n" as a failure to
 // failureTarget; the field accessors and the step report through access.
 MeklValue transformMeshObject(const MeklValue& scene, TargetCell& failureTarget, const FieldAccess& access,

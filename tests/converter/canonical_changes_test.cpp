@@ -9,6 +9,7 @@
 #include "geometry/mesh_transforms.h"
 #include "geometry/point_records.h"
 #include "importers/neutral_file_names.h"
+#include "support/packed_records.h"
 #include "support/test_support.h"
 #include "values/mekl_print.h"
 
@@ -197,6 +198,40 @@ TEST_F(CanonicalTest, AScaleOfOneKeepsTheVertices) {
     EXPECT_EQ(kept[1].identity(), vertices[1].identity());
 }
 
+// The importers' packed meshes move as their records would, zeros' signs
+// included; a scale of 1 keeps the vertices as they are.
+TEST_F(CanonicalTest, PackedMeshesMoveAsTheirRecordsDo) {
+    const double inf = std::numeric_limits<double>::infinity();
+    MeklValue texture = MeklValue::RECORD({{"transforms", MeklValue::LIST({})}});
+    MeklValue surface = MeklValue::RECORD({{"textures", MeklValue::LIST({texture})}});
+    const MeklValue records = mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1), vertex(0.1, -1e300, 7)},
+                                   {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
+    const MeklValue packed = packedMesh(records);
+    struct Case {
+        double scale;
+        const char* transformation;
+    };
+    for (const Case& k : std::vector<Case>{{1.0, ""}, {2.5, ""}, {1.0, "rx90,ry45.5"}, {40.0, "rz-90,rz270"}}) {
+        SCOPED_TRACE(std::to_string(k.scale) + " " + k.transformation);
+        settings.coordinateTransformationText = k.transformation;
+        MeklValue fromRecords = change(scene(records, {surface}), k.scale);
+        MeklValue fromColumns = change(scene(packed, {surface}), k.scale);
+        EXPECT_EQ(printMeklValue(fromColumns), printMeklValue(fromRecords));
+        for (std::size_t v = 0; v < 4; ++v) {
+            Point3 a = vertexAt(fromColumns, v);
+            Point3 b = vertexAt(fromRecords, v);
+            EXPECT_EQ(std::signbit(a.x), std::signbit(b.x)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(a.y), std::signbit(b.y)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(a.z), std::signbit(b.z)) << "vertex " << v;
+        }
+    }
+    const MeklValue keeps = packedMesh(mesh({vertex(1, 2, 3), vertex(-4, 5.5, 0)}, {faceOf({0, 1})}));
+    settings.coordinateTransformationText = "";
+    const MeklValue changed = change(scene(keeps), 1.0);
+    EXPECT_EQ(changed.asRecord().find("mesh")->value().asRecord().find("vertices")->value().identity(),
+              keeps.asRecord().find("vertices")->value().identity());
+}
+
 TEST_F(CanonicalTest, AMalformedVertexFailsAsTheMeshTransformSays) {
     MeklValue noY = MeklValue::RECORD({{"point", MeklValue::RECORD({{"x", MeklValue::REAL(1)},
                                                                    {"z", MeklValue::REAL(1)}})}});
@@ -300,6 +335,35 @@ TEST_F(CanonicalTest, TexturedCornerFailures) {
     }
     // It names a vertex the mesh does not have.
     MeklValue outside = mesh({stVertex(0)}, {face({stCorner(1, {st(0, 0)})})});
+    EXPECT_THROW(moveCornerStsToVertices(h.access, h.cells.bugTarget, outside), Subscript);
+}
+
+// A packed mesh gives the mesh its records give, and fails as they fail.
+TEST_F(CanonicalTest, PackedCornersMoveAsTheirRecordsDo) {
+    const std::vector<MeklValue> meshes = {
+        mesh({stVertex(0), stVertex(1), stVertex(2), stVertex(3)},
+             {face({stCorner(0, {st(0, 0)}), stCorner(1, {st(1, 0)}), stCorner(2, {st(1, 1)}), stCorner(3, {st(0, 1)})})}),
+        mesh({stVertex(0), stVertex(1), stVertex(2)},
+             {face({stCorner(0, {}), stCorner(2, {st(0.25, 0)})}), face({stCorner(1, {}), stCorner(2, {})}),
+              face({stCorner(2, {st(0.5, 0), st(2, 3)}), stCorner(1, {})}, 4)}),
+        mesh({stVertex(0, {st(1, 1)}), vertex(5, 5, 5)}, {face({stCorner(0, {}), stCorner(1, {})})}),
+    };
+    for (const MeklValue& records : meshes) {
+        const MeklValue packed = packedMesh(records);
+        EXPECT_EQ(printMeklValue(moveCornerStsToVertices(h.access, h.cells.bugTarget, packed)),
+                  printMeklValue(moveCornerStsToVertices(h.access, h.cells.bugTarget, records)));
+    }
+    const MeklValue unchanged = packedMesh(meshes[2]);
+    EXPECT_EQ(moveCornerStsToVertices(h.access, h.cells.bugTarget, unchanged).identity(), unchanged.identity());
+
+    const MeklValue noSts = packedMesh(mesh({vertex(0, 0, 0)}, {face({stCorner(0, {st(0, 0)})})}));
+    try {
+        moveCornerStsToVertices(h.access, h.cells.bugTarget, noSts);
+        FAIL() << "no failure";
+    } catch (const Bug& b) {
+        EXPECT_EQ(b.message, "Expected field sts not found in Mekl record!\n{point}\n");
+    }
+    const MeklValue outside = packedMesh(mesh({stVertex(0)}, {face({stCorner(1, {st(0, 0)})})}));
     EXPECT_THROW(moveCornerStsToVertices(h.access, h.cells.bugTarget, outside), Subscript);
 }
 
