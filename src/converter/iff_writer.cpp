@@ -119,23 +119,35 @@ void encodeItems(OutStream& out, TargetCell& errorTarget, const std::vector<IFFI
     for (const IFFItem& item : items) encodeIFFItems(out, errorTarget, item);
 }
 
-std::int64_t packedPolygonListSize(const PackedPolygonList& p, TargetCell& errorTarget) {
-    const std::span<const std::uint16_t> counts = p.cornerCounts.items;
-    const std::span<const std::uint32_t> indices = p.indices.items;
-    std::int64_t total = 0;
-    std::size_t next = 0;
-    for (std::uint16_t k : counts) {
-        // The indices are checked here, before any byte is written, so a file
-        // never holds one cut to its low bits.
-        if (k > indices.size() - next) throw Size();
-        for (std::size_t c = 0; c < k; ++c) {
-            if (indices[next + c] > kMaxIndex)
-                underContext(errorTarget, p.context, [&] { checkIndex(indices[next + c]); });
-        }
-        next += k;
-        total = checkedAdd(total, 2 + 4 * std::int64_t{k});
+// The starts of a packed polygon list, checked against its corners: from 0,
+// never falling, to the number of corners.
+void checkStarts(const PackedPolygonList& p) {
+    const std::span<const std::uint32_t> starts = p.starts.items;
+    if (starts.empty()) {
+        if (!p.corners.items.empty()) throw Size();
+        return;
     }
-    if (next != indices.size()) throw Size();
+    if (starts.front() != 0 || starts.back() != p.corners.items.size()) throw Size();
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k)
+        if (starts[k] > starts[k + 1]) throw Size();
+}
+
+std::int64_t packedPolygonListSize(const PackedPolygonList& p, TargetCell& errorTarget) {
+    checkStarts(p);
+    const std::span<const std::uint32_t> starts = p.starts.items;
+    const std::span<const std::int32_t> corners = p.corners.items;
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        // The counts and indices are checked here, before any byte is
+        // written, so a file never holds one cut to its low bits.
+        const std::int64_t count = starts[k + 1] - starts[k];
+        if (count > kMaxUInt16) underContext(errorTarget, p.context, [&] { checkUInt16(count); });
+        for (std::size_t c = starts[k]; c < starts[k + 1]; ++c) {
+            if (corners[c] < 0 || corners[c] > kMaxIndex)
+                underContext(errorTarget, p.context, [&] { checkIndex(corners[c]); });
+        }
+        total = checkedAdd(total, 2 + 4 * count);
+    }
     return total;
 }
 
@@ -153,17 +165,20 @@ std::int64_t packedIndexTagListSize(const PackedIndexTagList& t, TargetCell& err
 }
 
 void encodePolygons(OutStream& out, TargetCell& errorTarget, const PackedPolygonList& p) {
+    checkStarts(p);
+    const std::span<const std::uint32_t> starts = p.starts.items;
+    const std::int32_t* corners = p.corners.items.data();
     inPieces(out, [&](Pieces& pieces) {
-        const std::uint32_t* index = p.indices.items.data();
-        for (std::uint16_t k : p.cornerCounts.items) {
+        for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
             underContext(errorTarget, p.context, [&] {
-                pieces.u16(k);
-                for (std::size_t c = 0; c < k; ++c) {
-                    checkIndex(index[c]);
-                    pieces.index(index[c]);
+                const std::int64_t count = starts[k + 1] - starts[k];
+                checkUInt16(count);
+                pieces.u16(count);
+                for (std::size_t c = starts[k]; c < starts[k + 1]; ++c) {
+                    checkIndex(corners[c]);
+                    pieces.index(corners[c]);
                 }
             });
-            index += k;
         }
     });
 }
@@ -183,7 +198,11 @@ void encodeIndexTags(OutStream& out, TargetCell& errorTarget, const PackedIndexT
 
 void encodePoints(OutStream& out, const PackedVec3List& p) {
     inPieces(out, [&](Pieces& pieces) {
-        for (float f : p.xyz.items) pieces.u32(std::bit_cast<std::uint32_t>(f));
+        for (const Point3& v : p.points.items) {
+            pieces.u32(std::bit_cast<std::uint32_t>(static_cast<float>(v.x)));
+            pieces.u32(std::bit_cast<std::uint32_t>(static_cast<float>(v.y)));
+            pieces.u32(std::bit_cast<std::uint32_t>(static_cast<float>(v.z)));
+        }
     });
 }
 
@@ -211,8 +230,8 @@ std::int64_t iffItemSize(const IFFItem& item, TargetCell& errorTarget) {
             },
             [&](const IFFItem::List& l) -> std::int64_t { return sizeOfItems(l.items, errorTarget); },
             [](const PackedVec3List& p) -> std::int64_t {
-                if (p.xyz.items.size() % 3 != 0) throw Size();
-                return static_cast<std::int64_t>(p.xyz.items.size()) * 4;
+                if (p.points.items.size() > static_cast<std::size_t>(kMaxUInt32)) throw Size();
+                return static_cast<std::int64_t>(p.points.items.size()) * 12;
             },
             [&](const PackedPolygonList& p) -> std::int64_t { return packedPolygonListSize(p, errorTarget); },
             [&](const PackedIndexTagList& t) -> std::int64_t { return packedIndexTagListSize(t, errorTarget); },

@@ -18,8 +18,9 @@
 //   CString   the bytes, NUL, a second NUL when the count is even  even
 //   Group     its items, under a failure context                  sum
 //   List      its items                                           sum
-// and three packed lists for the bulk of a mesh, plain arrays that write the
-// same bytes as the List of items they stand for:
+// and three packed lists for the bulk of a mesh, plain arrays (such as the
+// columns of a packed mesh) that write the same bytes as the List of items
+// they stand for:
 //   PackedVec3List      a Vec3 per point
 //   PackedPolygonList   a Group per polygon: UInt16 corner count, an Index per corner
 //   PackedIndexTagList  a Group per number j = 0 .. count - 1: Index j, UInt16 tag
@@ -46,13 +47,19 @@
 namespace mekalo {
 
 // A read-only array shared by every copy of the view, whatever container
-// (std::vector, PoolVector) holds it.
+// (std::vector, PoolVector) holds it; or an array the caller keeps alive for
+// as long as the view is used (`borrowed`).
 template <class T>
 struct SharedArrayView {
     SharedArrayView() = default;
     template <class Container>
     SharedArrayView(std::shared_ptr<const Container> c)  // NOLINT: implicit, like the shared pointer
         : items(c ? std::span<const T>(c->data(), c->size()) : std::span<const T>()), owner(std::move(c)) {}
+    static SharedArrayView borrowed(std::span<const T> items) {
+        SharedArrayView v;
+        v.items = items;
+        return v;
+    }
 
     std::span<const T> items;
     std::shared_ptr<const void> owner;
@@ -60,12 +67,15 @@ struct SharedArrayView {
 
 // The packed lists share their arrays, so a description is cheap to copy.
 struct PackedVec3List {
-    SharedArrayView<float> xyz;  // three per point, already single precision
+    SharedArrayView<Point3> points;  // each written as a Vec3 is: three single-precision floats
 };
 struct PackedPolygonList {
     std::string context;  // of each polygon's Group
-    SharedArrayView<std::uint16_t> cornerCounts;
-    SharedArrayView<std::uint32_t> indices;  // all corners, polygon after polygon
+    // Polygon p has the corners corners[starts[p] .. starts[p + 1]); the
+    // starts begin at 0 and end at the number of corners (no starts: no
+    // polygons).
+    SharedArrayView<std::uint32_t> starts;
+    SharedArrayView<std::int32_t> corners;
 };
 struct PackedIndexTagList {
     std::string context;  // of each entry's Group

@@ -1,29 +1,25 @@
 #include "converter/lwo2_writer.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "errors/number_text.h"
 #include "errors/output_file.h"
 #include "geometry/point_records.h"
 #include "values/mekl_print.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo::MeklToLWO2 {
 
 namespace {
 
-using MeklScene::kCorners;
 using MeklScene::kFaces;
 using MeklScene::kImages;
 using MeklScene::kMesh;
-using MeklScene::kPoint;
 using MeklScene::kSurfaces;
-using MeklScene::kVertex;
 using MeklScene::kVertices;
-using MeklScene::kX;
-using MeklScene::kY;
-using MeklScene::kZ;
 
 constexpr std::string_view kFunction = " in function MeklToLWO2.translate!\n";
 constexpr std::string_view kNoMeshAndSurfaces =
@@ -44,100 +40,72 @@ const ConstantChunks& constantChunks() {
     return c;
 }
 
-// The scene's points and polygons, checked and ready for the chunks.
-struct MeshData {
-    PoolVector<float> xyz;
-    PoolVector<std::uint16_t> cornerCounts;
-    PoolVector<std::uint32_t> indices;
-};
-
 [[noreturn]] void fail(const WriterContext& ctx, const std::string& message) {
     reportFailure(kSeverityError, ctx.errorTarget, message);
 }
 
-// The plain shapes, read without taking handles: a vertex whose first
-// "point" field is a RECORD with REALs as its first "x", "y" and "z"; a face
-// whose first "corners" field is a LIST; a corner whose first "vertex" field
-// is an INT. Each reads what the checked way would; any other shape goes the
-// checked way, which reads it or refuses it with its own report.
-const MeklValue* firstField(std::span<const MeklField> fields, FieldName name) {
-    for (const MeklField& f : fields)
-        if (f.name() == name) return &f.value();
-    return nullptr;
-}
-
-bool plainPoint(const MeklValue& vertex, Point3& p) {
-    const MeklValue* point = firstField(vertex.fieldsView(), kPoint);
-    if (!point || !point->isRecord()) return false;
-    const std::span<const MeklField> xyz = point->fieldsView();
-    const MeklValue* x = firstField(xyz, kX);
-    const MeklValue* y = firstField(xyz, kY);
-    const MeklValue* z = firstField(xyz, kZ);
-    if (!x || !y || !z || !x->isReal() || !y->isReal() || !z->isReal()) return false;
-    p = Point3{x->asReal(), y->asReal(), z->asReal()};
-    return true;
-}
-
-const MeklValue* plainCorners(const MeklValue& face) {
-    const MeklValue* corners = firstField(face.fieldsView(), kCorners);
-    return corners && corners->isList() ? corners : nullptr;
-}
-
-bool plainVertex(const MeklValue& corner, std::int64_t& i) {
-    const MeklValue* vertex = firstField(corner.fieldsView(), kVertex);
-    if (!vertex || !vertex->isInt()) return false;
-    i = vertex->asInt();
-    return true;
-}
-
-MeshData readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
-    MeshData d;
-    const std::int64_t n = static_cast<std::int64_t>(vertices.size());
-    d.xyz.reserve(vertices.size() * 3);
-    for (const MeklValue& v : vertices) {
-        Point3 p;
-        if (!plainPoint(v, p)) p = RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v));
-        d.xyz.push_back(static_cast<float>(p.x));
-        d.xyz.push_back(static_cast<float>(p.y));
-        d.xyz.push_back(static_cast<float>(p.z));
-    }
+// What an LWO2 file can hold, each checked where the mesh is read.
+void checkVertexCount(const WriterContext& ctx, std::int64_t n) {
     if (n > kMaxItems)
         fail(ctx, "Internal Error: The scene has " + intToString(n) + " vertices but an LWO2 file can hold at most " +
                       intToString(kMaxItems) + std::string(kFunction));
+}
 
-    d.cornerCounts.reserve(faces.size());
-    d.indices.reserve(faces.size() * 4);
-    std::int64_t j = 0;
-    for (const MeklValue& face : faces) {
-        MeklValue checked;  // holds the corners found the checked way
-        const MeklValue* plain = plainCorners(face);
-        if (!plain) {
-            checked = MeklValue::LIST(wrapInRECORD(ctx.access.bugTarget, face,
-                                                   [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); }));
-            plain = &checked;
-        }
-        const std::span<const MeklValue> corners = plain->elementsView();
-        const auto k = static_cast<std::int64_t>(corners.size());
-        if (k > kMaxCorners)
-            fail(ctx, "Internal Error: Polygon " + intToString(j) + " has " + intToString(k) +
-                          " corners but an LWO2 polygon can have at most " + intToString(kMaxCorners) +
-                          std::string(kFunction));
-        d.cornerCounts.push_back(static_cast<std::uint16_t>(k));
-        for (const MeklValue& corner : corners) {
-            std::int64_t i = 0;
-            if (!plainVertex(corner, i))
-                i = wrapInRECORD(ctx.access.bugTarget, corner,
-                                 [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
-            if (i < 0 || i >= n)
-                fail(ctx, "Internal Error: Polygon " + intToString(j) + " refers to the vertex " + intToString(i) +
-                              " but the scene has " + intToString(n) + " vertices" + std::string(kFunction));
-            d.indices.push_back(static_cast<std::uint32_t>(i));
-        }
-        ++j;
-    }
+void checkCornerCount(const WriterContext& ctx, std::int64_t j, std::int64_t k) {
+    if (k > kMaxCorners)
+        fail(ctx, "Internal Error: Polygon " + intToString(j) + " has " + intToString(k) +
+                      " corners but an LWO2 polygon can have at most " + intToString(kMaxCorners) +
+                      std::string(kFunction));
+}
+
+void checkCorner(const WriterContext& ctx, std::int64_t j, std::int64_t i, std::int64_t n) {
+    if (i < 0 || i >= n)
+        fail(ctx, "Internal Error: Polygon " + intToString(j) + " refers to the vertex " + intToString(i) +
+                      " but the scene has " + intToString(n) + " vertices" + std::string(kFunction));
+}
+
+void checkFaceCount(const WriterContext& ctx, std::int64_t j) {
     if (j > kMaxItems)
         fail(ctx, "Internal Error: The scene has " + intToString(j) + " polygons but an LWO2 file can hold at most " +
                       intToString(kMaxItems) + std::string(kFunction));
+}
+
+// A packed mesh is written from its own columns, once they are checked.
+void checkMesh(const WriterContext& ctx, const PlainMesh& mesh) {
+    const auto n = static_cast<std::int64_t>(mesh.vertexCount());
+    checkVertexCount(ctx, n);
+    for (std::size_t j = 0; j < mesh.faceCount(); ++j) {
+        const std::span<const std::int32_t> corners = mesh.cornersOf(j);
+        checkCornerCount(ctx, static_cast<std::int64_t>(j), static_cast<std::int64_t>(corners.size()));
+        for (std::int32_t i : corners) checkCorner(ctx, static_cast<std::int64_t>(j), i, n);
+    }
+    checkFaceCount(ctx, static_cast<std::int64_t>(mesh.faceCount()));
+}
+
+// A mesh of records is read with the checked accessors, every vertex first,
+// and checked as it is read.
+PlainMeshArrays readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
+    PlainMeshArrays d;
+    d.points.reserve(vertices.size());
+    for (const MeklValue& v : vertices) d.points.push_back(RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v)));
+    const auto n = static_cast<std::int64_t>(d.points.size());
+    checkVertexCount(ctx, n);
+
+    std::int64_t j = 0;
+    for (const MeklValue& face : faces) {
+        const MeklList corners =
+            wrapInRECORD(ctx.access.bugTarget, face, [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); });
+        checkCornerCount(ctx, j, static_cast<std::int64_t>(corners.size()));
+        for (const MeklValue& corner : corners) {
+            const std::int64_t i = wrapInRECORD(ctx.access.bugTarget, corner,
+                                                [&](const MeklFields& f) { return ctx.access.forceGetVertex(f); });
+            checkCorner(ctx, j, i, n);
+            d.cornerVertices.push_back(static_cast<std::int32_t>(i));
+        }
+        d.faceStarts.push_back(static_cast<std::uint32_t>(d.cornerVertices.size()));
+        ++j;
+    }
+    checkFaceCount(ctx, j);
     return d;
 }
 
@@ -147,15 +115,12 @@ IFFChunk outTAGS() { return constantChunks().tags; }
 IFFChunk outLayer() { return constantChunks().layer; }
 IFFChunk outSURF() { return constantChunks().surf; }
 
-IFFChunk outPoints(PoolVector<float> xyz) {
-    PackedVec3List points{std::make_shared<const PoolVector<float>>(std::move(xyz))};
-    return IFFChunk{"PNTS", {IFFItem{points}}, "Exception in outPoints"};
+IFFChunk outPoints(SharedArrayView<Point3> points) {
+    return IFFChunk{"PNTS", {IFFItem{PackedVec3List{std::move(points)}}}, "Exception in outPoints"};
 }
 
-IFFChunk outPolygons(PoolVector<std::uint16_t> cornerCounts, PoolVector<std::uint32_t> indices) {
-    PackedPolygonList polygons{"Exception in outPolygon",
-                               std::make_shared<const PoolVector<std::uint16_t>>(std::move(cornerCounts)),
-                               std::make_shared<const PoolVector<std::uint32_t>>(std::move(indices))};
+IFFChunk outPolygons(SharedArrayView<std::uint32_t> starts, SharedArrayView<std::int32_t> corners) {
+    PackedPolygonList polygons{"Exception in outPolygon", std::move(starts), std::move(corners)};
     return IFFChunk{"POLS", {IFFItem::id4("FACE"), IFFItem{polygons}}, "Exception in outPolygons"};
 }
 
@@ -175,17 +140,27 @@ void translate(const WriterContext& ctx, const MeklValue& scene, const std::stri
         fail(ctx, "Internal Error: Scene does not contain expected face and vertex data in function "
                   "MeklToLWO2.translate!\n" +
                       printRecord(meshFields));
-    MeshData data = readMesh(ctx, ctx.access.forceGetVertices(meshFields), ctx.access.forceGetFaces(meshFields));
+    // A packed mesh is written from its columns; a mesh of records from the
+    // arrays read from it.
+    PlainMeshArrays fromRecords;
+    PlainMesh plain;
+    if (std::optional<PlainMesh> packed = plainMeshOf(meshFields)) {
+        plain = *packed;
+        checkMesh(ctx, plain);
+    } else {
+        fromRecords = readMesh(ctx, ctx.access.forceGetVertices(meshFields), ctx.access.forceGetFaces(meshFields));
+        plain = fromRecords.view();
+    }
 
     std::unique_ptr<OutStream> out = openOutputFile(outputName, ctx.sourceName, ctx.errorTarget);
-    const std::int64_t faceCount = static_cast<std::int64_t>(data.cornerCounts.size());
     std::vector<IFFChunk> chunks;
     chunks.reserve(6);
     chunks.push_back(outTAGS());
     chunks.push_back(outLayer());
-    chunks.push_back(outPoints(std::move(data.xyz)));
-    chunks.push_back(outPolygons(std::move(data.cornerCounts), std::move(data.indices)));
-    chunks.push_back(outPTAG(faceCount));
+    chunks.push_back(outPoints(SharedArrayView<Point3>::borrowed(plain.points)));
+    chunks.push_back(outPolygons(SharedArrayView<std::uint32_t>::borrowed(plain.faceStarts),
+                                 SharedArrayView<std::int32_t>::borrowed(plain.cornerVertices)));
+    chunks.push_back(outPTAG(static_cast<std::int64_t>(plain.faceCount())));
     chunks.push_back(outSURF());
     writeIFFForm(*out, ctx.errorTarget, "LWO2", chunks);
     out->close();

@@ -15,7 +15,6 @@
 
 #include "converter/iff_writer.h"
 #include "errors/report.h"
-#include "values/block_pool.h"
 #include "values/field_access.h"
 #include "values/mekl_value.h"
 
@@ -33,23 +32,25 @@ struct WriterContext {
 inline constexpr std::int64_t kMaxCorners = 1023;
 inline constexpr std::int64_t kMaxItems = std::int64_t{1} << 24;
 
-// Writes the scene to the file. Before the file is opened the scene is
-// checked: a scene without "mesh", "surfaces" or "images", a mesh without
-// "vertices" or "faces", a malformed vertex or face, a corner that names no
-// vertex of the scene, a polygon of more corners, or more vertices or faces,
-// than the file can hold each fail with a report to errorTarget, and no file
-// is made. The file is opened by openOutputFile (errors/output_file.h): it is
-// written whole or not at all. Failures while the file is written are chained
-// under the chunk's context.
+// Writes the scene to the file, a packed mesh (values/packed_mesh.h) straight
+// from its columns. Before the file is opened the scene is checked: a scene
+// without "mesh", "surfaces" or "images", a mesh without "vertices" or
+// "faces", a malformed vertex or face, a corner that names no vertex of the
+// scene, a polygon of more corners, or more vertices or faces, than the file
+// can hold each fail with a report to errorTarget, and no file is made. The
+// file is opened by openOutputFile (errors/output_file.h): it is written whole
+// or not at all. Failures while the file is written are chained under the
+// chunk's context.
 void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName);
 
 // The chunk builders. Each polygon of outPolygons is a group of its own
-// (context "Exception in outPolygon").
+// (context "Exception in outPolygon"); polygon p has the corners
+// corners[starts[p] .. starts[p + 1]), as a packed mesh holds them.
 IFFChunk outTAGS();
 IFFChunk outLayer();
 IFFChunk outSURF();
-IFFChunk outPoints(PoolVector<float> xyz);  // three single-precision values per point
-IFFChunk outPolygons(PoolVector<std::uint16_t> cornerCounts, PoolVector<std::uint32_t> indices);
+IFFChunk outPoints(SharedArrayView<Point3> points);  // written in single precision
+IFFChunk outPolygons(SharedArrayView<std::uint32_t> starts, SharedArrayView<std::int32_t> corners);
 IFFChunk outPTAG(std::int64_t faceCount);
 
 }  // namespace mekalo::MeklToLWO2

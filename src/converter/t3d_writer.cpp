@@ -22,6 +22,7 @@
 #include "geometry/vectors.h"
 #include "importers/neutral_file_names.h"
 #include "values/mekl_print.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo::ExportUnrealT3D {
@@ -317,20 +318,27 @@ void warn(TextOutput& warnings, std::string_view message) {
 // ---------------------------------------------------------------------------
 // The mesh.
 
+// The mesh a file is written from: a packed mesh's own columns, or what is
+// read from a mesh of records with the checked accessors (its faces at once,
+// its vertices as the polygons need them).
 struct Mesh {
-    MeklSeq vertices;
     MeklSeq surfaces;
     MeklSeq images;
-    // Faces, flattened: face f has the corners
-    // cornerVertices[faceStart[f] .. faceStart[f + 1]).
-    std::vector<std::int32_t> faceSurface;
-    std::vector<std::size_t> faceStart;
-    std::vector<PolygonSplit::VertexIndex> cornerVertices;
+    PlainMesh plain;
+    std::size_t vertexCount = 0;
+    bool packed = false;
+    MeklSeq vertexRecords;   // a mesh of records: its vertices
+    PlainMeshArrays read;    // a mesh of records: its faces, then the positions read
 };
 
 const MeklValue* lookup(const MeklFields& fields, FieldName name) {
     const MeklField* f = fields.find(name);
     return f ? &f->value() : nullptr;
+}
+
+void checkCorner(const T3DWriterContext& context, std::size_t face, std::int32_t v, std::size_t vertexCount) {
+    if (v < 0 || static_cast<std::size_t>(v) >= vertexCount)
+        reportFailure(kSeverityError, context.cells.errorTarget, cornerOutsideVertices(face, v, vertexCount));
 }
 
 Mesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scene) {
@@ -360,29 +368,37 @@ Mesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scen
     Mesh mesh;
     mesh.surfaces = listMatch(match, *surfacesValue);
     mesh.images = listMatch(match, *imagesValue);
-    mesh.vertices = access.forceGetVertices(meshFields);
-    const MeklList faces = access.forceGetFaces(meshFields);
-    const std::size_t vertexCount = mesh.vertices.size();
+    if (std::optional<PlainMesh> packed = plainMeshOf(meshFields)) {
+        mesh.plain = *packed;
+        mesh.packed = true;
+        mesh.vertexCount = mesh.plain.vertexCount();
+        for (std::size_t f = 0; f < mesh.plain.faceCount(); ++f)
+            for (std::int32_t v : mesh.plain.cornersOf(f)) checkCorner(context, f, v, mesh.vertexCount);
+        return mesh;
+    }
 
-    mesh.faceSurface.reserve(faces.size());
-    mesh.faceStart.reserve(faces.size() + 1);
-    mesh.cornerVertices.reserve(faces.size() * 4);
-    mesh.faceStart.push_back(0);
+    mesh.vertexRecords = access.forceGetVertices(meshFields);
+    mesh.vertexCount = mesh.vertexRecords.size();
+    const MeklList faces = access.forceGetFaces(meshFields);
+    PlainMeshArrays& read = mesh.read;
+    read.faceSurfaces.reserve(faces.size());
+    read.faceStarts.reserve(faces.size() + 1);
+    read.cornerVertices.reserve(faces.size() * 4);
     for (std::size_t f = 0; f < faces.size(); ++f) {
         wrapInRECORD(access.bugTarget, faces[f], [&](const MeklFields& face) {
-            mesh.faceSurface.push_back(access.forceGetSurface(face));
+            read.faceSurfaces.push_back(access.forceGetSurface(face));
             const MeklList corners = access.forceGetCorners(face);
             for (const MeklValue& corner : corners) {
                 std::int32_t v = wrapInRECORD(access.bugTarget, corner, [&](const MeklFields& c) {
                     return access.forceGetVertex(c);
                 });
-                if (v < 0 || static_cast<std::size_t>(v) >= vertexCount)
-                    reportFailure(kSeverityError, cells.errorTarget, cornerOutsideVertices(f, v, vertexCount));
-                mesh.cornerVertices.push_back(v);
+                checkCorner(context, f, v, mesh.vertexCount);
+                read.cornerVertices.push_back(v);
             }
         });
-        mesh.faceStart.push_back(mesh.cornerVertices.size());
+        read.faceStarts.push_back(static_cast<std::uint32_t>(read.cornerVertices.size()));
     }
+    mesh.plain = read.view();
     return mesh;
 }
 
@@ -523,18 +539,23 @@ struct PolygonItems {
     }
 };
 
-// Reads the positions of every vertex that a written polygon can use; the
+// The position of every vertex a written polygon can use: a packed mesh's
+// points column; from records, the points read one by one, where the
 // vertices of two-corner faces are never read, since those faces are dropped.
-std::vector<Point3> readPositions(const T3DWriterContext& context, const Mesh& mesh) {
-    std::vector<Point3> positions(mesh.vertices.size());
-    std::vector<bool> read(mesh.vertices.size(), false);
+std::span<const Point3> readPositions(const T3DWriterContext& context, Mesh& mesh) {
+    if (mesh.packed) return mesh.plain.points;
+    PoolVector<Point3>& positions = mesh.read.points;
+    positions.assign(mesh.vertexCount, Point3{});
+    std::vector<bool> read(mesh.vertexCount, false);
     TargetCell& target = context.cells.errorTarget;
-    for (std::size_t f = 0; f + 1 < mesh.faceStart.size(); ++f) {
-        if (mesh.faceStart[f + 1] - mesh.faceStart[f] == 2) continue;
-        for (std::size_t k = mesh.faceStart[f]; k < mesh.faceStart[f + 1]; ++k) {
-            auto v = static_cast<std::size_t>(mesh.cornerVertices[k]);
+    const PlainMesh& plain = mesh.plain;
+    for (std::size_t f = 0; f < plain.faceCount(); ++f) {
+        const std::span<const std::int32_t> corners = plain.cornersOf(f);
+        if (corners.size() == 2) continue;
+        for (std::int32_t corner : corners) {
+            auto v = static_cast<std::size_t>(corner);
             if (read[v]) continue;
-            positions[v] = RecordToXYZ(target, getPointField(target, mesh.vertices[v]));
+            positions[v] = RecordToXYZ(target, getPointField(target, mesh.vertexRecords[v]));
             read[v] = true;
         }
     }
@@ -556,19 +577,19 @@ void addConvex(const T3DWriterContext& context, PolygonItems& out, std::int32_t 
 PolygonItems preparePolygons(const T3DWriterContext& context, const Mesh& mesh, std::span<const Point3> positions) {
     using PolygonSplit::Convexity;
     PolygonItems out;
-    out.items.reserve(mesh.faceSurface.size());
-    out.corners.reserve(mesh.cornerVertices.size());
+    const PlainMesh& plain = mesh.plain;
+    out.items.reserve(plain.faceCount());
+    out.corners.reserve(plain.cornerCount());
     // Every face is classified, so a face that no diagonal splits (a
     // self-intersecting sliver, common in real objects) is an everyday
     // event: its notice and vertex listing go to the warning stream with the
     // writer's other warnings, not one dialog per line.
     TargetCell splitNotices(target::ToStream{&context.warnings});
     const PolygonSplit::SplitTargets targets{context.cells.bugTarget, splitNotices};
-    PolygonSplit::SplitBudget budget(mesh.cornerVertices.size());
-    for (std::size_t f = 0; f < mesh.faceSurface.size(); ++f) {
-        const std::int32_t surface = mesh.faceSurface[f];
-        const std::span<const PolygonSplit::VertexIndex> face(mesh.cornerVertices.data() + mesh.faceStart[f],
-                                                              mesh.faceStart[f + 1] - mesh.faceStart[f]);
+    PolygonSplit::SplitBudget budget(plain.cornerCount());
+    for (std::size_t f = 0; f < plain.faceCount(); ++f) {
+        const std::int32_t surface = plain.faceSurfaces[f];
+        const std::span<const PolygonSplit::VertexIndex> face = plain.cornersOf(f);
         if (face.size() == 2) {
             reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
             continue;
@@ -712,7 +733,13 @@ Matrix4x4 invertOr(const Matrix4x4& m, TextOutput& warnings, std::string_view fa
 // (s, t, 0). A vertex that no map of the set names has no entry for it (no
 // "sts", or an "sts" that ends before the set, or no set at all): it stands
 // at (0, 0), as a gap before a later set does.
-Point3 textureCoordinates(const T3DWriterContext& context, const MeklValue& vertex, std::int32_t set) {
+Point3 textureCoordinates(const T3DWriterContext& context, const Mesh& mesh, std::size_t v, std::int32_t set) {
+    if (mesh.packed) {
+        const std::span<const StPair> entries = mesh.plain.vertexSts.entries(v);
+        if (set < 0 || static_cast<std::size_t>(set) >= entries.size()) return {0.0, 0.0, 0.0};
+        return {entries[static_cast<std::size_t>(set)].s, entries[static_cast<std::size_t>(set)].t, 0.0};
+    }
+    const MeklValue& vertex = mesh.vertexRecords[v];
     const MeklFields fields = matchRECORD(MatchContext{context.access.bugTarget, "function textureCoordinates"}, vertex);
     const MeklValue* sts = lookup(fields, kSts);
     if (set < 0 || !sts || (sts->isArray() && static_cast<std::size_t>(set) >= sts->asArray().size()))
@@ -731,7 +758,7 @@ Mappings stMappings(const T3DWriterContext& context, const Mesh& mesh, PreparedS
     for (int i = 0; i < 3; ++i) {
         const auto v = static_cast<std::size_t>(polygon[i]);
         P[i] = positions[v];
-        Q[i] = textureCoordinates(context, mesh.vertices[v], surface.stIndex);
+        Q[i] = textureCoordinates(context, mesh, v, surface.stIndex);
     }
     const Point3 d1 = vectorSub(Q[0], Q[1]), d2 = vectorSub(Q[0], Q[2]);
     const Point3 e1 = vectorSub(P[0], P[1]), e2 = vectorSub(P[0], P[2]);
@@ -846,13 +873,13 @@ std::string formatT3DNumber(double value) {
 }
 
 void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out) {
-    const Mesh mesh = unpackPolygonMeshTop(context, scene);
+    Mesh mesh = unpackPolygonMeshTop(context, scene);
 
     std::vector<PreparedSurface> surfaces;
     surfaces.reserve(mesh.surfaces.size());
     for (const MeklValue& surface : mesh.surfaces) surfaces.push_back(prepareSurface(context, surface, mesh.images));
 
-    const std::vector<Point3> positions = readPositions(context, mesh);
+    const std::span<const Point3> positions = readPositions(context, mesh);
     const PolygonItems polygons = preparePolygons(context, mesh, positions);
 
     TextBuffer buffer(out);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "errors/number_text.h"
@@ -9,6 +11,7 @@
 #include "importers/neutral_file_names.h"
 #include "renderman/shader_generation.h"
 #include "values/mekl_print.h"
+#include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 
 namespace mekalo::ExportRIB {
@@ -29,15 +32,19 @@ constexpr std::string_view kOutputTooLarge =
     "Error: The RIB file would be far larger than this object: every point of a polygon statement lists every "
     "texture-coordinate set!\n";
 
-// The parts of the scene the writer reads, once its shape has been checked.
-struct PackedScene {
+// The parts of the scene the writer reads, once its shape has been checked:
+// a packed mesh as its columns, a mesh of records as its lists.
+struct SceneParts {
     MeklList surfaces;
     MeklList images;
-    MeklList vertices;
-    MeklList faces;
+    std::optional<PlainMesh> packed;
+    MeklList vertices;  // a mesh of records
+    MeklList faces;     // a mesh of records
+
+    std::size_t vertexCount() const { return packed ? packed->vertexCount() : vertices.size(); }
 };
 
-PackedScene checkSceneShape(const MeklValue& scene, const RIBExportContext& context) {
+SceneParts checkSceneShape(const MeklValue& scene, const RIBExportContext& context) {
     TargetCell& errorTarget = context.cells.errorTarget;
     if (!scene.isRecord())
         reportFailure(kSeverityError, errorTarget,
@@ -50,6 +57,8 @@ PackedScene checkSceneShape(const MeklValue& scene, const RIBExportContext& cont
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Scene does not contain expected mesh and surface data in function "
                       "exportPackedMesh!\n");
+    SceneParts parts{*surfaces, *images, plainMeshOf(*mesh), {}, {}};
+    if (parts.packed) return parts;
     const std::optional<MeklList> vertices = findListField(context.access, *mesh, kVertices);
     const std::optional<MeklList> faces = findListField(context.access, *mesh, kFaces);
     if (!vertices || !faces)
@@ -57,7 +66,9 @@ PackedScene checkSceneShape(const MeklValue& scene, const RIBExportContext& cont
                       std::string("Internal Error: Scene does not contain ") +
                           "expected face and vertex data in function " + "exportPackedMesh!\n" +
                           printFieldNames(*mesh));
-    return PackedScene{*surfaces, *images, *vertices, *faces};
+    parts.vertices = *vertices;
+    parts.faces = *faces;
+    return parts;
 }
 
 void writeTranslate(RibRoutes& routes, double z) {
@@ -171,36 +182,45 @@ struct PolygonGroups {
     std::vector<PolygonGroup> bySurface;
 };
 
-PolygonGroups groupPolygons(const PackedScene& scene, const RIBExportContext& context) {
+PolygonGroups groupPolygons(const SceneParts& scene, const RIBExportContext& context) {
     const FieldAccess& access = context.access;
+    const std::size_t vertexCount = scene.vertexCount();
     PolygonGroups groups;
     groups.bySurface.resize(scene.surfaces.size());
+    auto groupOf = [&](std::int32_t surface) -> PolygonGroup* {
+        if (surface == -1) return &groups.plain;
+        if (surface >= 0 && static_cast<std::size_t>(surface) < groups.bySurface.size())
+            return &groups.bySurface[static_cast<std::size_t>(surface)];
+        return nullptr;
+    };
+    // A RIB file must not name a point it does not list.
+    auto addCorner = [&](PolygonGroup& group, std::int32_t vertex) {
+        if (vertex < 0 || static_cast<std::size_t>(vertex) >= vertexCount) throw Subscript();
+        group.indices.push_back(vertex);
+    };
     // Each group first collects the corners' vertex numbers.
+    if (const std::optional<PlainMesh>& m = scene.packed) {
+        for (std::size_t f = 0; f < m->faceCount(); ++f) {
+            PolygonGroup* group = groupOf(m->faceSurfaces[f]);
+            if (!group) continue;
+            const std::span<const std::int32_t> corners = m->cornersOf(f);
+            group->counts.push_back(static_cast<std::int32_t>(corners.size()));
+            for (std::int32_t vertex : corners) addCorner(*group, vertex);
+        }
+    }
     for (const MeklValue& face : scene.faces) {
         const MeklFields fields = wrapInRECORD(access.bugTarget, face, [](const MeklFields& f) { return f; });
-        const std::int32_t surface = access.forceGetSurface(fields);
-        PolygonGroup* group = nullptr;
-        if (surface == -1) {
-            group = &groups.plain;
-        } else if (surface >= 0 && static_cast<std::size_t>(surface) < groups.bySurface.size()) {
-            group = &groups.bySurface[static_cast<std::size_t>(surface)];
-        } else {
-            continue;
-        }
+        PolygonGroup* group = groupOf(access.forceGetSurface(fields));
+        if (!group) continue;
         const MeklList corners = access.forceGetCorners(fields);
         group->counts.push_back(static_cast<std::int32_t>(corners.size()));
-        for (const MeklValue& corner : corners) {
-            const std::int32_t vertex =
-                wrapInRECORD(access.bugTarget, corner, [&](const MeklFields& f) { return access.forceGetVertex(f); });
-            // A RIB file must not name a point it does not list.
-            if (vertex < 0 || static_cast<std::size_t>(vertex) >= scene.vertices.size()) throw Subscript();
-            group->indices.push_back(vertex);
-        }
+        for (const MeklValue& corner : corners)
+            addCorner(*group, wrapInRECORD(access.bugTarget, corner,
+                                           [&](const MeklFields& f) { return access.forceGetVertex(f); }));
     }
 
     // Then each group's points are found and its corners renumbered. `place`
     // holds -1 for every vertex between groups.
-    const std::size_t vertexCount = scene.vertices.size();
     std::vector<std::int32_t> place(vertexCount, -1);
     auto renumber = [&](PolygonGroup& group) {
         for (std::int32_t vertex : group.indices) {
@@ -243,9 +263,16 @@ struct CoordinateSets {
     std::size_t pairs = 0;  // the coordinate pairs the scene holds
 };
 
-CoordinateSets coordinateSets(const MeklList& vertices) {
+CoordinateSets coordinateSets(const SceneParts& scene) {
     CoordinateSets c;
-    for (const MeklValue& vertex : vertices)
+    if (const std::optional<PlainMesh>& m = scene.packed) {
+        for (std::size_t v = 0; v < m->vertexCount(); ++v) {
+            const std::size_t n = m->vertexSts.entries(v).size();
+            c.sets = std::max(c.sets, n);
+            c.pairs += n;
+        }
+    }
+    for (const MeklValue& vertex : scene.vertices)
         if (std::optional<MeklArray> sts = stsOf(vertex)) {
             c.sets = std::max(c.sets, sts->size());
             c.pairs += sts->size();
@@ -257,8 +284,8 @@ CoordinateSets coordinateSets(const MeklList& vertices) {
 // coordinates.
 class MeshWriter {
 public:
-    MeshWriter(const RIBExportContext& context, const MeklList& vertices, std::size_t sets)
-        : context_(context), vertices_(vertices), sets_(sets) {}
+    MeshWriter(const RIBExportContext& context, const SceneParts& scene, std::size_t sets)
+        : context_(context), scene_(scene), sets_(sets) {}
 
     void write(const PolygonGroup& group) {
         RibRoutes& routes = context_.routes;
@@ -301,7 +328,17 @@ private:
             t[k].reserve(points.size());
         }
         for (std::int32_t p : points) {
-            const MeklValue& vertex = vertices_[static_cast<std::size_t>(p)];
+            const auto v = static_cast<std::size_t>(p);
+            if (const std::optional<PlainMesh>& m = scene_.packed) {
+                positions.push_back(m->points[v]);
+                const std::span<const StPair> entries = m->vertexSts.entries(v);
+                for (std::size_t k = 0; k < sets_; ++k) {
+                    s[k].push_back(k < entries.size() ? entries[k].s : 0.0);
+                    t[k].push_back(k < entries.size() ? entries[k].t : 0.0);
+                }
+                continue;
+            }
+            const MeklValue& vertex = scene_.vertices[v];
             positions.push_back(RecordToXYZ(target, getPointField(target, vertex)));
             const std::optional<MeklArray> sts = stsOf(vertex);
             for (std::size_t k = 0; k < sets_; ++k) {
@@ -320,16 +357,16 @@ private:
     }
 
     const RIBExportContext& context_;
-    const MeklList& vertices_;
+    const SceneParts& scene_;
     const std::size_t sets_;
 };
 
 // The content of the transform block: the polygons without a surface, then
 // every surface with its polygons. A group without faces writes no polygon
 // statement; a surface keeps its statements and its shader all the same.
-void exportPackedMesh(const PackedScene& scene, const PolygonGroups& groups, std::size_t sets,
+void exportPackedMesh(const SceneParts& scene, const PolygonGroups& groups, std::size_t sets,
                       RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
-    MeshWriter meshes(context, scene.vertices, sets);
+    MeshWriter meshes(context, scene, sets);
     if (!groups.plain.counts.empty()) meshes.write(groups.plain);
 
     ExportRI::ShaderNames ownNames;
@@ -345,7 +382,7 @@ void exportPackedMesh(const PackedScene& scene, const PolygonGroups& groups, std
 // over many corners would otherwise ask for gigabytes. The numbers written
 // may reach 2^25 plus 16 times those the scene itself holds (3 per vertex, 2
 // per coordinate pair, 1 per corner), so only the sets can reach the bound.
-void checkOutputSize(const PackedScene& scene, const PolygonGroups& groups, const CoordinateSets& coordinates,
+void checkOutputSize(const SceneParts& scene, const PolygonGroups& groups, const CoordinateSets& coordinates,
                      const RIBExportContext& context) {
     std::size_t points = groups.plain.points.size();
     std::size_t corners = groups.plain.indices.size();
@@ -354,7 +391,7 @@ void checkOutputSize(const PackedScene& scene, const PolygonGroups& groups, cons
         corners += group.indices.size();
     }
     const std::size_t perPoint = 3 + 2 * coordinates.sets;
-    const std::size_t held = 3 * scene.vertices.size() + 2 * coordinates.pairs + corners;
+    const std::size_t held = 3 * scene.vertexCount() + 2 * coordinates.pairs + corners;
     const std::size_t allowed = (std::size_t{1} << 25) + 16 * held;
     if (points > allowed / perPoint) reportFailure(kSeverityError, context.cells.errorTarget, kOutputTooLarge);
 }
@@ -362,9 +399,9 @@ void checkOutputSize(const PackedScene& scene, const PolygonGroups& groups, cons
 void writeScene(const MeklValue& scene, RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
     RibRoutes& routes = context.routes;
     writeRIBHeader(routes);
-    const PackedScene packed = checkSceneShape(scene, context);
+    const SceneParts packed = checkSceneShape(scene, context);
     const PolygonGroups groups = groupPolygons(packed, context);
-    const CoordinateSets coordinates = coordinateSets(packed.vertices);
+    const CoordinateSets coordinates = coordinateSets(packed);
     checkOutputSize(packed, groups, coordinates, context);
     writeTextures(packed.images, context);
 

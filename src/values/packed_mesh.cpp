@@ -138,6 +138,15 @@ PlainMesh plainMesh(const PackedVertices& vertices, const PackedFaces& faces) {
     return m;
 }
 
+PlainMesh PlainMeshArrays::view() const {
+    PlainMesh m;
+    m.points = points;
+    m.faceStarts = faceStarts;
+    m.cornerVertices = cornerVertices;
+    m.faceSurfaces = faceSurfaces;
+    return m;
+}
+
 // ---------------------------------------------------------------------------
 // The records the columns stand for.
 

@@ -147,7 +147,7 @@ struct PlainMesh {
     StView cornerSts;
 
     std::size_t vertexCount() const { return points.size(); }
-    std::size_t faceCount() const { return faceSurfaces.size(); }
+    std::size_t faceCount() const { return faceStarts.empty() ? 0 : faceStarts.size() - 1; }
     std::size_t cornerCount() const { return cornerVertices.size(); }
     std::size_t firstCorner(std::size_t face) const { return faceStarts[face]; }
     std::span<const std::int32_t> cornersOf(std::size_t face) const {
@@ -156,6 +156,18 @@ struct PlainMesh {
 };
 
 PlainMesh plainMesh(const PackedVertices& vertices, const PackedFaces& faces);
+
+// Arrays that a writer fills from a mesh of records, reading them with the
+// checked field accessors, to see them through the same view as a packed
+// mesh. A writer fills the arrays it reads; the view has no "sts".
+struct PlainMeshArrays {
+    PoolVector<Point3> points;
+    PoolVector<std::uint32_t> faceStarts{0};
+    PoolVector<std::int32_t> cornerVertices;
+    PoolVector<std::int32_t> faceSurfaces;
+
+    PlainMesh view() const;
+};
 
 // The view of a mesh record whose first "vertices" and first "faces" fields
 // are packed lists; none for any other mesh, which generic code reads.

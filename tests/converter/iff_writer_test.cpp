@@ -56,8 +56,8 @@ TEST(IFFItems, PackedListsWriteWhatTheirItemsWould) {
     ConverterHarness h;
     TempDir dir;
     IFFItem polygons{PackedPolygonList{"ctx",
-                                       std::make_shared<const std::vector<std::uint16_t>>(std::vector<std::uint16_t>{3, 1}),
-                                       std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 1, 2, 7})}};
+                                       std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 3, 4}),
+                                       std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1, 2, 7})}};
     IFFItem asItems = IFFItem::list({
         IFFItem::group("ctx", {IFFItem::uInt16(3), IFFItem::index(0), IFFItem::index(1), IFFItem::index(2)}),
         IFFItem::group("ctx", {IFFItem::uInt16(1), IFFItem::index(7)}),
@@ -71,7 +71,7 @@ TEST(IFFItems, PackedListsWriteWhatTheirItemsWould) {
     EXPECT_EQ(iffItemSize(tags, h.cells.errorTarget), 12);
     EXPECT_EQ(encoded(dir, h.cells.errorTarget, tags), encoded(dir, h.cells.errorTarget, tagItems));
 
-    IFFItem points{PackedVec3List{std::make_shared<const std::vector<float>>(std::vector<float>{1.0f, -2.5f, 0.1f})}};
+    IFFItem points{PackedVec3List{std::make_shared<const std::vector<Point3>>(std::vector<Point3>{{1.0, -2.5, 0.1}})}};
     EXPECT_EQ(encoded(dir, h.cells.errorTarget, points),
               encoded(dir, h.cells.errorTarget, IFFItem::vec3(Point3{1.0, -2.5, 0.1})));
 }
@@ -96,8 +96,8 @@ TEST(IFFItems, ValuesOutOfReachFailInsteadOfLosingBits) {
          "Exception in outPolygon\n" + overflow},
         {"packed polygon index",
          IFFItem{PackedPolygonList{"Exception in outPolygon",
-                                   std::make_shared<const std::vector<std::uint16_t>>(std::vector<std::uint16_t>{2}),
-                                   std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 1 << 24})}},
+                                   std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 2}),
+                                   std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1 << 24})}},
          "Exception in outPolygon\n" + overflow},
         {"packed tags past 2^24", IFFItem{PackedIndexTagList{"Exception in outPTAG", (1 << 24) + 1, 0}},
          "Exception in outPTAG\n" + overflow},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/converter_harness.h"
+#include "support/packed_records.h"
 #include "support/test_support.h"
 
 namespace mekalo::test {
@@ -149,6 +150,33 @@ TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(failure(k.scene), k.message);
         EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+// A packed mesh, as the importers give it, is written from its columns: the
+// same bytes, and the same refusals, as its records.
+TEST_F(WriterTest, APackedMeshWritesWhatItsRecordsWrite) {
+    struct Case {
+        const char* name;
+        MeklValue records;
+    };
+    const std::vector<Case> cases = {
+        {"empty", mesh({}, {})},
+        {"two faces", mesh({vertex(0, 0, 0), vertex(1, 0.1, -2), vertex(0, 1, 1e-40), vertex(3, 3, 3)},
+                           {faceOf({0, 1, 2}), faceOf({3, 2, 1, 0}), faceOf({})})},
+        {"corner past the vertices", mesh({vertex(0, 0, 0), vertex(1, 0, 0)}, {faceOf({0, 1}), faceOf({1, 2})})},
+        {"negative corner", mesh({vertex(0, 0, 0)}, {faceOf({-1})})},
+        {"1024 corners", mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1024, 0))})},
+        {"1023 corners", mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1023, 0))})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string fromRecords = failure(scene(k.records));
+        const std::string recordBytes = std::filesystem::exists(file) ? readFileBytes(file) : "";
+        std::filesystem::remove(file);
+        EXPECT_EQ(failure(scene(packedMesh(k.records))), fromRecords);
+        EXPECT_EQ(std::filesystem::exists(file) ? readFileBytes(file) : "", recordBytes);
+        std::filesystem::remove(file);
     }
 }
 

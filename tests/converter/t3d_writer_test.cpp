@@ -15,6 +15,7 @@
 #include "converter/t3d_writer.h"
 #include "errors/exceptions.h"
 #include "errors/out_stream.h"
+#include "support/packed_records.h"
 #include "support/test_support.h"
 #include "t3d_writer_scenes.h"
 
@@ -473,6 +474,54 @@ TEST(T3DWriter, MalformedTextureCoordinatesEndTheFileAfterTheHeader) {
 
 // ---------------------------------------------------------------------------
 // Failures.
+
+// A packed mesh, as the importers give it, is written from its columns: the
+// same text, warnings and failures as its records.
+TEST(T3DWriter, APackedMeshWritesWhatItsRecordsWrite) {
+    struct Case {
+        const char* what;
+        std::vector<MeklValue> vertices;
+        std::vector<MeklValue> faces;
+        std::vector<MeklValue> surfaces;
+    };
+    std::vector<MeklValue> star;
+    std::vector<std::int32_t> starCorners;
+    for (int k = 0; k < 40; ++k) {
+        const double r = k % 2 ? 1.0 : 3.0;
+        star.push_back(vertex(r * std::cos(k * 0.157), r * std::sin(k * 0.157), 0.5));
+        starCorners.push_back(k);
+    }
+    const std::vector<Case> cases = {
+        {"a quad", unitSquareAt(5), {face(-1, {0, 1, 2, 3})}, {}},
+        {"two-corner and degenerate faces", unitSquareAt(0), {face(-1, {0, 1}), face(-1, {0, 0, 0}), face(-1, {2})}, {}},
+        {"a concave star of 40 corners", star, {faceOf(-1, starCorners)}, {}},
+        {"st texture",
+         {stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1), vertex(1, 1, 0)},
+         {face(0, {0, 1, 2}), face(0, {1, 3, 2})},
+         {surface({texture("color", "st", 0, {}, 0)})}},
+        {"planar texture", unitSquareAt(2), {face(0, {0, 1, 2, 3}), face(-1, {3, 2, 1})},
+         {surface({texture("color", "planar", 0, {rotation("RotateX", 0.5)})})}},
+        {"corner outside the vertices", unitSquareAt(0), {face(-1, {0, 1, 2}), face(-1, {0, 4, 2})}, {}},
+        {"surface beyond the surfaces", unitSquareAt(0), {face(1, {0, 1, 2})}, {surface({})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto outcome = [&](bool packed) {
+            Harness h;
+            const std::vector<MeklValue> images = {image(h.cells, "a.bmp", 8, 8)};
+            const MeklValue records = sceneOf(c.vertices, c.faces, c.surfaces, images);
+            const MeklValue s = packed ? test::withPackedMesh(records) : records;
+            std::string failure;
+            try {
+                h.write(s);
+            } catch (const Exn& e) {
+                failure = exnToText(e);
+            }
+            return std::vector<std::string>{h.text.text(), h.warnings.text(), h.reports.text(), failure};
+        };
+        EXPECT_EQ(outcome(true), outcome(false));
+    }
+}
 
 TEST(T3DWriter, SceneChecks) {
     Harness h;

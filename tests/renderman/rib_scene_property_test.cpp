@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "renderman/rib_scene_test_support.h"
+#include "support/packed_records.h"
 
 using namespace mekalo;
 using namespace mekalo::test::rib;
@@ -77,7 +78,11 @@ TEST(RibSceneProperty, EveryStatementListsExactlyThePointsItsFacesUse) {
         for (int s = 0; s < surfaceCount; ++s) surfaceValues.push_back(surface(("s" + std::to_string(s)).c_str()));
 
         Harness h;
-        const std::string rib = h.exportScene(scene(vertexValues, faceValues, surfaceValues, {}));
+        const MeklValue records = scene(vertexValues, faceValues, surfaceValues, {});
+        const std::string rib = h.exportScene(records);
+        // The mesh held packed, as the importers hold it, writes the same file.
+        Harness packed;
+        EXPECT_EQ(packed.exportScene(test::withPackedMesh(records)), rib);
         const std::vector<RibStatement> statements = readRib(rib);
         checkRibStatements(statements);
 

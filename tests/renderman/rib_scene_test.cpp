@@ -8,6 +8,7 @@
 
 #include "errors/out_stream.h"
 #include "renderman/rib_scene_test_support.h"
+#include "support/packed_records.h"
 
 using namespace mekalo;
 using namespace mekalo::test::rib;
@@ -208,6 +209,9 @@ TEST(RibScene, SmallScenes) {
         checkRib(rib);
         EXPECT_EQ(h.messages.text(), "");
         EXPECT_EQ(h.internal.text(), "");
+        // The mesh held packed, as the importers hold it, writes the same file.
+        Harness packed;
+        EXPECT_EQ(packed.exportScene(test::withPackedMesh(c.scene), c.platform), c.rib);
     }
 }
 
@@ -261,14 +265,16 @@ TEST(RibScene, FailuresDiscardTheFileAndChainTheCause) {
 }
 
 TEST(RibScene, ACornerNamingNoPointEndsTheExport) {
-    Harness h;
-    const std::string text =
-        errorText([&] { h.exportScene(scene({vertex(0, 0, 0)}, {face(-1, {0, 1, 0})}, {}, {})); });
-    EXPECT_EQ(text.rfind("Error: Could not write output file " + h.ribPath() + "\n"
-                         "\nThe exception which caused this:\n", 0), 0u)
-        << text;
-    EXPECT_NE(text.find("Subscript"), std::string::npos) << text;
-    EXPECT_EQ(filesIn(h), 0u);
+    for (bool packed : {false, true}) {
+        Harness h;
+        const MeklValue s = scene({vertex(0, 0, 0)}, {face(-1, {0, 1, 0})}, {}, {});
+        const std::string text = errorText([&] { h.exportScene(packed ? test::withPackedMesh(s) : s); });
+        EXPECT_EQ(text.rfind("Error: Could not write output file " + h.ribPath() + "\n"
+                             "\nThe exception which caused this:\n", 0), 0u)
+            << text;
+        EXPECT_NE(text.find("Subscript"), std::string::npos) << text;
+        EXPECT_EQ(filesIn(h), 0u);
+    }
 }
 
 // A surface without a name: the shader name is missed once, and then the
@@ -376,11 +382,13 @@ TEST(RibScene, OutputFarLargerThanTheSceneIsRefused) {
     {
         std::vector<MeklValue> padded = vertices;
         padded[0] = vertex(0, 0, 0, many);
-        Harness h;
-        const std::string text =
-            errorText([&] { h.exportScene(scene(padded, faces, std::vector<MeklValue>(200, surface("wood")), {})); });
-        EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
-        EXPECT_EQ(filesIn(h), 0u);
+        for (bool packed : {false, true}) {
+            Harness h;
+            const MeklValue s = scene(padded, faces, std::vector<MeklValue>(200, surface("wood")), {});
+            const std::string text = errorText([&] { h.exportScene(packed ? test::withPackedMesh(s) : s); });
+            EXPECT_EQ(text, "Error: Could not write output file " + h.ribPath() + refusal);
+            EXPECT_EQ(filesIn(h), 0u);
+        }
     }
     // The same sets over one triangle: 120,009 numbers, well allowed.
     {
