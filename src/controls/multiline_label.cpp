@@ -47,15 +47,21 @@ namespace {
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// The label's lines for the text it laid out last, kept so that drawing and a
-// text that grows at its end need not walk the whole text again.
+// The label's lines for its current text and width, kept so that drawing
+// need not walk the text, and so that a text that grows at its end is laid
+// out again from its last line only.
 class LabelLayout {
 public:
     explicit LabelLayout(const CharacterWidths& widths) : widths_(widths) {}
 
-    const std::vector<TextLine>& linesFor(const std::string& text, std::int32_t width) {
-        if (laidOut_ && width == width_ && text.size() >= text_.size() &&
-            text.compare(0, text_.size(), text_) == 0) {
+    // Before the text changes: whether the new text is the old one continued.
+    void textChanging(const std::string& before, const std::string& after) {
+        extends_ = laidOut_ && after.size() >= before.size() && after.compare(0, before.size(), before) == 0;
+    }
+
+    // After the text changed.
+    const std::vector<TextLine>& layOut(const std::string& text, std::int32_t width) {
+        if (extends_ && width == width_) {
             const std::int32_t from = lines_.back().start;  // the last line may grow
             lines_.pop_back();
             wrapText(widths_, text, from, width, lines_);
@@ -63,16 +69,23 @@ public:
             lines_.clear();
             wrapText(widths_, text, 0, width, lines_);
         }
-        text_ = text;
+        extends_ = false;
         width_ = width;
         laidOut_ = true;
         return lines_;
     }
 
+    // The lines to draw: laid out again only when the width has changed.
+    const std::vector<TextLine>& linesAt(const std::string& text, std::int32_t width) {
+        if (laidOut_ && width == width_) return lines_;
+        extends_ = false;
+        return layOut(text, width);
+    }
+
 private:
     CharacterWidths widths_;
     bool laidOut_ = false;
-    std::string text_;
+    bool extends_ = false;
     std::int32_t width_ = 0;
     std::vector<TextLine> lines_;
 };
@@ -88,7 +101,7 @@ public:
         const std::int32_t lineHeight = SDLBitmapFont::fontHeight(font);
         if (lineHeight <= 0) return;
         const std::string& text = text_->get();
-        const std::vector<TextLine>& lines = layout_->linesFor(text, ownArea(self).w);
+        const std::vector<TextLine>& lines = layout_->linesAt(text, ownArea(self).w);
         const IRect2D& clip = painter.clip();
         const std::int64_t first = std::max<std::int64_t>(0, floorDiv(clip.y, lineHeight));
         const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(lines.size()) - 1,
@@ -126,11 +139,15 @@ UIControlID createMultilineTextLabel(ControlServices& s, const ControlArgs& args
         fonts.take(s.pools.fonts, colourSelection);
         const std::int32_t lineHeight = SDLBitmapFont::fontHeight(fonts[0]);
         auto layout = std::make_shared<LabelLayout>(widthsOf(fonts[0]));
+        std::weak_ptr<StringCell> cell = text;
+        text->addBeforeObserver([cell, layout](const std::string& after, const UIControlID&) {
+            if (auto t = cell.lock()) layout->textChanging(t->get(), after);
+        });
         text->addAfterObserver([&s, layout, lineHeight](const std::string& t, const UIControlID& self) {
             if (self.isNone()) return;
             RectCell& rect = *s.toolkit.getControl(self).boundingbox;
             const IRect2D r = rect.get();
-            const auto lines = static_cast<std::int32_t>(layout->linesFor(t, r.w).size());
+            const auto lines = static_cast<std::int32_t>(layout->layOut(t, r.w).size());
             setControlRect(rect, {r.x, r.y, r.w, Int32::mul(lines, lineHeight)});
             redrawControl(s, self);
         });

@@ -8,6 +8,8 @@
 
 #include "controls/classes_fixture.h"
 #include "controls/multiline_label.h"
+#include "toolkit/ui_attributes.h"
+#include "toolkit/ui_value.h"
 
 namespace mekalo {
 namespace {
@@ -140,6 +142,31 @@ TEST_F(Labels, ALongMultilineLabelDrawsOnlyTheLinesInView) {
     // Six lines show in 100 rows, at most 9 glyphs each.
     EXPECT_LE(sdl.callsTo("BlitSurface").size(), 6u * 9u);
     EXPECT_GT(sdl.callsTo("BlitSurface").size(), 5u * 6u);
+}
+
+// A message area scrolled to the end of 10,000 lines, whose text stands far
+// beyond the 16-bit coordinates of the window system, shows its last lines as
+// a label of those lines alone does.
+TEST_F(Labels, AScrollingLabelOfTenThousandLinesShowsItsLastLinesAtTheEnd) {
+    const UIControlID w = window({0, 0, 400, 300});
+    const UIControlID area = create("QorScrollingMultilineTextLabel", {true, w, {10, 10, 300, 200}});
+    std::string text;
+    for (int i = 0; i < 10'000; ++i) text += (i ? "\n" : "") + std::string("Reading object ") + std::to_string(i) + ".lwo";
+    castNString(control(area).attributes.get("text"))->set(text);
+    const UIControlID label = child(area, 1);
+    EXPECT_EQ(rectOf(label).h, 170'000);
+
+    const UIAttributes& bar = control(castNUIControlID(control(area).attributes.get("scrollbar"))->get()).attributes;
+    IntCell& position = *castNInt(bar.get("barpos"));
+    position.set(castNInt(bar.get("barrange"))->get() - castNInt(bar.get("barsize"))->get());
+    EXPECT_EQ(rectOf(label).y + rectOf(label).h, 200);
+
+    const UIControlID reference = create("QorMultilineTextLabel", {true, w, {10, 250, 284, 10}});
+    castNString(control(reference).attributes.get("text"))->set("Reading object 9998.lwo\nReading object 9999.lwo");
+    flush();
+    const auto last = pixelsOf({10, 10 + 200 - 34, 284, 34}, colourSelection);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last, pixelsOf({10, 250, 284, 34}, colourSelection));
 }
 
 }  // namespace
