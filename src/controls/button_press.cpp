@@ -95,8 +95,9 @@ void attachPressHandling(ControlServices& s, const UIControlID& button,
                 break;
         }
     });
-    events.addHoverHandler(button,
-                           [behaviour](const UIControlID& self, bool entered) { behaviour->setHovered(self, entered); });
+    events.addHoverHandler(button, [behaviour](const UIControlID& self, bool entered) {
+        behaviour->setHovered(self, entered);
+    });
 }
 
 }  // namespace mekalo

@@ -34,8 +34,9 @@ public:
         const bool focused = s_.events.hasFocus(self.id);
         SDLBitmapFont::BitmapFont& font = fonts_[focused ? kFocused : hovered_ ? kHover : kNormal];
         const std::string_view all(text);
-        const std::int32_t cursorX =
-            Int32::sub(Int32::add(x0, SDLBitmapFont::textWidth(font, all.substr(0, static_cast<std::size_t>(cursor)))), 2);
+        const std::int32_t beforeCursor =
+            SDLBitmapFont::textWidth(font, all.substr(0, static_cast<std::size_t>(cursor)));
+        const std::int32_t cursorX = Int32::sub(Int32::add(x0, beforeCursor), 2);
         if (focused && extent > 0) {
             const std::int32_t selected = SDLBitmapFont::textWidth(
                 font, all.substr(static_cast<std::size_t>(cursor), static_cast<std::size_t>(extent)));

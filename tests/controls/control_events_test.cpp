@@ -96,6 +96,26 @@ TEST_F(ControlEvents, ACheckBoxTogglesByClickAndBySpace) {
     EXPECT_EQ(checked(), "true");
 }
 
+TEST_F(ControlEvents, ALabelOfACheckBoxOrAButtonLightsUpUnderThePointer) {
+    const UIControlID w = window({0, 0, 300, 100});
+    const UIControlID box = create("QorCheckBoxView", {true, w, {10, 10, 150, 20}});
+    setAttr(box, "text", "\"replace\"");
+    const UIControlID button = create("QorButtonView", {true, w, {10, 50, 140, 32}});
+    setAttr(button, "text", "\"convert\"");
+    flush();
+    const IRect2D boxArea{10, 10, 150, 20}, buttonArea{10, 50, 140, 32};
+    EXPECT_TRUE(pixelsOf(boxArea, colourWhite).empty());
+    handle(mouseMotion(100, 20, 0, 0));
+    flush();
+    EXPECT_FALSE(pixelsOf(boxArea, colourWhite).empty());
+    EXPECT_TRUE(pixelsOf(boxArea, colourSelection).empty());
+    handle(mouseMotion(100, 60, 0, 40));
+    flush();
+    EXPECT_TRUE(pixelsOf(boxArea, colourWhite).empty());
+    EXPECT_FALSE(pixelsOf(buttonArea, colourWhite).empty());
+    EXPECT_TRUE(pixelsOf(buttonArea, colourHighlight).empty());
+}
+
 TEST_F(ControlEvents, TypingIntoAFocusedTextEditChangesItsText) {
     const UIControlID w = window({0, 0, 300, 100});
     const UIControlID edit = create("QorFramedTextEdit", {true, w, {10, 10, 200, 24}});
@@ -143,7 +163,8 @@ TEST_F(ControlEvents, TheTabulatorKeyMovesTheFocusThroughTheNamedControls) {
     setAttr(tabulator, "controlnames", "[|\"a\", \"b\", \"c\"|]");
     std::vector<UIControlID> edits;
     for (const char* name : {"a", "b", "c"}) {
-        edits.push_back(create("QorFramedTextEdit", {true, w, {10, 10 + 40 * static_cast<int>(edits.size()), 100, 24}}));
+        const int y = 10 + 40 * static_cast<int>(edits.size());
+        edits.push_back(create("QorFramedTextEdit", {true, w, {10, y, 100, 24}}));
         setAttr(edits.back(), "name", std::string("\"") + name + "\"");
     }
     const auto focused = [&] {

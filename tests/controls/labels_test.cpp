@@ -29,7 +29,8 @@ std::vector<std::string> wrapped(const std::string& text, std::int32_t width) {
     std::vector<TextLine> lines;
     wrapText(fakeWidths(), text, 0, width, lines);
     std::vector<std::string> out;
-    for (const TextLine& l : lines) out.push_back(text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.length)));
+    for (const TextLine& l : lines)
+        out.push_back(text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.length)));
     return out;
 }
 
@@ -151,7 +152,8 @@ TEST_F(Labels, AScrollingLabelOfTenThousandLinesShowsItsLastLinesAtTheEnd) {
     const UIControlID w = window({0, 0, 400, 300});
     const UIControlID area = create("QorScrollingMultilineTextLabel", {true, w, {10, 10, 300, 200}});
     std::string text;
-    for (int i = 0; i < 10'000; ++i) text += (i ? "\n" : "") + std::string("Reading object ") + std::to_string(i) + ".lwo";
+    for (int i = 0; i < 10'000; ++i)
+        text += (i ? "\n" : "") + std::string("Reading object ") + std::to_string(i) + ".lwo";
     castNString(control(area).attributes.get("text"))->set(text);
     const UIControlID label = child(area, 1);
     EXPECT_EQ(rectOf(label).h, 170'000);

@@ -57,7 +57,8 @@ TEST_F(OKDialog, TheRouteOpensAWindowWhenNoneIsOpenAndShowsTheMessage) {
     EXPECT_EQ(sdl.callsTo("SetVideoMode"), std::vector<std::string>{"SetVideoMode(800, 600, 32, 0) = screen"});
     ASSERT_EQ(control(open[0]).children->count(), 1);
     const UIControlID dialog = child(open[0], 0);
-    EXPECT_EQ(attr(dialog, "text"), "\"Could not read input file wall.lwo\nThe error which caused this:\nSyntax error\"");
+    EXPECT_EQ(attr(dialog, "text"),
+              "\"Could not read input file wall.lwo\nThe error which caused this:\nSyntax error\"");
     // Three lines of 17: the panel is 51 + 44 high, its OK button under the pointer.
     EXPECT_EQ(rectOf(dialog), (IRect2D{400 - 325, 300 - (51 + 24), 650, 95}));
 
