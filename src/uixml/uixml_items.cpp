@@ -39,15 +39,16 @@ std::string uixmlItemsText(const UIXMLItems& items) {
     return out;
 }
 
+void raiseNestingTooDeep() {
+    throw EGeneric::of("UIXMLBuild", "Controls are nested deeper than " +
+                                         intToString(static_cast<std::int64_t>(kMaxNestingDepth)) + " levels");
+}
+
 void checkNestingDepth(const UIXMLItems& items) {
     std::size_t depth = 0;
     for (const UIXMLItem& item : items) {
         if (std::holds_alternative<ControlTag>(item)) {
-            if (++depth > kMaxNestingDepth) {
-                throw EGeneric::of("UIXMLBuild", "Controls are nested deeper than " +
-                                                     intToString(static_cast<std::int64_t>(kMaxNestingDepth)) +
-                                                     " levels");
-            }
+            if (++depth > kMaxNestingDepth) raiseNestingTooDeep();
         } else if (std::holds_alternative<EndControlTag>(item)) {
             if (depth == 0) return;
             --depth;

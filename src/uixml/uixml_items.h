@@ -70,4 +70,8 @@ inline constexpr std::size_t kMaxNestingDepth = 1000;
 // count ends at an end tag with no element open, where building fails.
 void checkNestingDepth(const UIXMLItems& items);
 
+// Raises that failure: for the walks over a control tree that is to be
+// written, whose nesting must read back.
+[[noreturn]] void raiseNestingTooDeep();
+
 }  // namespace mekalo::UIXML
