@@ -1,6 +1,7 @@
 #include "importers/binary_input.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,12 +24,37 @@ SharedBytes* SharedBytes::make(std::size_t size) {
     if (size > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
     void* block = poolAllocate(sizeof(SharedBytes) + size);
     if (!block) throw Size();
-    return new (block) SharedBytes{1, size};
+    auto* s = new (block) SharedBytes{1, size, nullptr, 0, 0};
+    s->bytes = s->writableData();
+    return s;
+}
+
+SharedBytes* SharedBytes::map(int fd, std::size_t size) {
+    if (size > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
+    void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, size, MADV_SEQUENTIAL);  // readers walk the file front to back
+    void* block = poolAllocate(sizeof(SharedBytes));
+    if (!block) {
+        ::munmap(p, size);
+        throw Size();
+    }
+    return new (block) SharedBytes{1, size, static_cast<const std::uint8_t*>(p), size, 0};
 }
 
 void SharedBytes::release(SharedBytes* s) noexcept {
+    if (s->mapped != 0) ::munmap(const_cast<std::uint8_t*>(s->bytes), s->mapped);
     s->~SharedBytes();
     poolFree(s);
+}
+
+void SharedBytes::letGoBefore(std::size_t offset) noexcept {
+    if (mapped == 0) return;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t end = std::min(offset, mapped) / page * page;
+    if (end <= letGo) return;
+    ::madvise(const_cast<std::uint8_t*>(bytes) + letGo, end - letGo, MADV_DONTNEED);
+    letGo = end;
 }
 
 }  // namespace detail
@@ -36,7 +62,7 @@ void SharedBytes::release(SharedBytes* s) noexcept {
 InputPosition InputPosition::ofBytes(std::string_view bytes) {
     InputPosition p;
     p.shared_ = detail::SharedBytes::make(bytes.size());
-    if (!bytes.empty()) std::memcpy(p.shared_->data(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(p.shared_->writableData(), bytes.data(), bytes.size());
     return p;
 }
 
@@ -104,14 +130,19 @@ std::string readFile(const std::string& name, std::size_t maxBytes) {
 
 }  // namespace
 
-// A regular file is read straight into the shared bytes, in one piece.
+// A whole regular file is mapped; the first bytes of one, or a file of
+// another kind, are read straight into the shared bytes, in one piece.
 InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBytes) {
     Descriptor d{::open(name.c_str(), O_RDONLY | O_CLOEXEC)};
     if (d.fd < 0) throw Io(systemReason(errno));
     const std::size_t expected = expectedSize(d.fd, maxBytes);
     InputPosition p;
+    if (maxBytes == SIZE_MAX && expected > 0) {
+        p.shared_ = detail::SharedBytes::map(d.fd, expected);
+        if (p.shared_) return p;
+    }
     p.shared_ = detail::SharedBytes::make(expected);
-    const std::size_t got = readInto(d.fd, p.shared_->data(), expected);
+    const std::size_t got = readInto(d.fd, p.shared_->writableData(), expected);
     p.shared_->size = got;
     if (got < expected || got == maxBytes) return p;
 
@@ -122,8 +153,8 @@ InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBy
     if (got + rest.size() > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
     InputPosition whole;
     whole.shared_ = detail::SharedBytes::make(got + rest.size());
-    if (got > 0) std::memcpy(whole.shared_->data(), p.shared_->data(), got);
-    std::memcpy(whole.shared_->data() + got, rest.data(), rest.size());
+    if (got > 0) std::memcpy(whole.shared_->writableData(), p.shared_->data(), got);
+    std::memcpy(whole.shared_->writableData() + got, rest.data(), rest.size());
     return whole;
 }
 

@@ -35,7 +35,7 @@ struct Importer {
 bool probeText(const InputPosition& start) { return probeT3D(start.view(start.size())); }
 
 MeklValue readText(const std::string& fileName, const InputPosition& start, ImportContext& ctx) {
-    return T3DImport::readT3D(fileName, start.view(start.size()), ctx);
+    return T3DImport::readT3D(fileName, start, ctx);
 }
 
 const Importer kBinaryImporters[] = {
@@ -53,8 +53,8 @@ bool probeLWO2(const InputPosition& start) { return iffProbe("LWO2", start); }
 bool probeT3D(std::string_view text) { return T3DImport::probeT3D(text); }
 
 MeklValue chooseImporter(const std::string& fileName, ImportContext& ctx) {
-    // The whole file is in memory from here on and the file itself is closed:
-    // every pass works on this copy.
+    // The whole file is in memory from here on (mapped, or read and closed):
+    // every pass works on it.
     const InputPosition start = InputPosition::openFile(fileName);
 
     for (const Importer& i : kBinaryImporters)

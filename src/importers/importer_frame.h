@@ -8,8 +8,9 @@
 // The first probe that accepts has its reader read the file; a reader's own
 // failure (reported through ctx.cells.errorTarget) passes through unchanged.
 //
-// The file is read into memory once and closed at once; the probes and the
-// reader work on that copy.
+// The file is in memory once (a regular file mapped, anything else read and
+// closed at once); the probes and the reader work on it, and the reader lets
+// the pages go once they are parsed.
 
 #include <string>
 #include <string_view>

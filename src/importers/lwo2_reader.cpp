@@ -117,9 +117,13 @@ std::int32_t readPolygonIndices(std::int32_t n, ByteCursor& c, PoolVector<std::i
 void readPolygons(ReaderState& s, std::int32_t length, ByteCursor& c) {
     LWO2::PolygonChunk chunk;
     chunk.typeTag = c.id();
+    // Every index takes two bytes at least, so the indices fill what is
+    // reserved for them. A polygon takes two bytes and its indices: as many
+    // polygons as triangles of two-byte indices would make are reserved, and
+    // more (smaller ones) grow the array.
     std::int32_t left = Int32::sub(length, 4);
     chunk.indices.reserve(itemBound(left, c, 2));
-    chunk.starts.reserve(itemBound(left, c, 2) + 1);
+    chunk.starts.reserve(itemBound(left, c, 8) + 1);
     while (left > 0) {
         const std::int32_t n = c.u16() & 0x3FF;  // the top 6 bits are flags
         const std::int32_t used = readPolygonIndices(n, c, chunk.indices);
@@ -194,10 +198,16 @@ LWO2::LWO2File readLWO2File(const InputPosition& start) {
     if (type.value != "LWO2")
         throw SyntaxError("Not an IFF LWO2 file!", static_cast<std::int64_t>(form.next.offset()));
 
+    // Each chunk is read into the layers' arrays once; the file's pages
+    // before it can go.
     ReaderState state;
     state.file.bytes = start.size();
     IFF::walkChunks(Int32::sub(form.value.length, 4), type.next,
-                    [&](const IFF::ChunkHeader& h, const InputPosition& data) { return readLWO2Chunk(state, h, data); });
+                    [&](const IFF::ChunkHeader& h, const InputPosition& data) {
+                        start.letGoBefore(data.offset());
+                        return readLWO2Chunk(state, h, data);
+                    });
+    start.letGoBefore(start.size());
     return std::move(state.file);
 }
 

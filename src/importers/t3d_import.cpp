@@ -66,11 +66,13 @@ MeklValue t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygo
     return MeklValue::RECORD(scene.finish());
 }
 
-MeklValue readT3D(const std::string& fileName, std::string_view text, ImportContext& ctx) {
+namespace {
+
+std::vector<T3DParsers::T3DPolygon> readPolygons(const std::string& fileName, std::string_view text,
+                                                 ImportContext& ctx) {
     outF(ctx.progress, "Reading Unreal T3D Brush file " + fileName + " \n");
-    std::vector<T3DParsers::T3DPolygon> polygons;
     try {
-        polygons = T3DParsers::t3dPolyList(TextInput(text)).value;
+        return T3DParsers::t3dPolyList(TextInput(text)).value;
     } catch (...) {
         ExnRef cause = currentException();
         if (const auto* syntax = dynamic_cast<const TextSyntaxError*>(cause.get())) {
@@ -80,9 +82,26 @@ MeklValue readT3D(const std::string& fileName, std::string_view text, ImportCont
         reportWithCause(ctx.cells.errorTarget, kSeverityError, "Error: Could not read input file " + fileName + "\n",
                         *cause);
     }
+}
+
+MeklValue sceneOf(const std::string& fileName, const std::vector<T3DParsers::T3DPolygon>& polygons,
+                  ImportContext& ctx) {
     return withCause(ctx.cells.errorTarget, kSeverityError,
                      [&] { return "Error: Could not read the input file " + fileName + "\n"; },
                      [&] { return t3dSceneFromPolygons(polygons); });
+}
+
+}  // namespace
+
+MeklValue readT3D(const std::string& fileName, std::string_view text, ImportContext& ctx) {
+    const std::vector<T3DParsers::T3DPolygon> polygons = readPolygons(fileName, text, ctx);
+    return sceneOf(fileName, polygons, ctx);
+}
+
+MeklValue readT3D(const std::string& fileName, const InputPosition& start, ImportContext& ctx) {
+    const std::vector<T3DParsers::T3DPolygon> polygons = readPolygons(fileName, start.view(start.size()), ctx);
+    start.letGoBefore(start.size());  // parsed: the text is not needed for the scene
+    return sceneOf(fileName, polygons, ctx);
 }
 
 }  // namespace mekalo::T3DImport

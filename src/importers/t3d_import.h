@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "importers/binary_input.h"
 #include "importers/import_context.h"
 #include "importers/t3d_parsers.h"
-#include "values/building_value.h"
 #include "values/mekl_value.h"
 
 namespace mekalo::T3DImport {
@@ -33,5 +33,7 @@ MeklValue t3dSceneFromPolygons(const std::vector<T3DParsers::T3DPolygon>& polygo
 // while the scene is built under "Error: Could not read the input file " +
 // fileName + "\n", both to ctx.cells.errorTarget with the failure as cause.
 MeklValue readT3D(const std::string& fileName, std::string_view text, ImportContext& ctx);
+// The same over a file's bytes, whose pages go once the text is parsed.
+MeklValue readT3D(const std::string& fileName, const InputPosition& start, ImportContext& ctx);
 
 }  // namespace mekalo::T3DImport

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <sstream>
 
 #include "byte_builder.h"
 #include "errors/report.h"
@@ -352,6 +355,56 @@ TEST(BinaryInput, OpenFileReadsTheWholeFile) {
     EXPECT_EQ(GetCs::readChunkId(p).value, "FORM");
     EXPECT_THROW(InputPosition::openFile((dir / "missing.bin").string()), Io);
     EXPECT_THROW(InputPosition::openFile(dir.path().string()), Io);  // a directory
+}
+
+// The resident bytes of the mapping that holds p, from the process's own
+// account; none where the system gives none.
+std::optional<std::size_t> residentBytesOfMapping(const void* p) {
+    std::ifstream smaps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = at >= from && at < to;
+            continue;
+        }
+        if (inside && line.rfind("Rss:", 0) == 0) return std::stoul(line.substr(4)) * 1024;
+    }
+    return std::nullopt;
+}
+
+// A whole regular file is mapped; once a reader lets its pages go they leave
+// the process's memory, and every position still reads the same bytes.
+TEST(BinaryInput, AFileLetGoReadsTheSame) {
+    test::TempDir dir;
+    std::string bytes(3 << 20, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    test::writeFileBytes(dir / "big.bin", bytes);
+    const InputPosition start = InputPosition::openFile((dir / "big.bin").string());
+    ASSERT_EQ(start.size(), bytes.size());
+    const InputPosition middle = start.advanced(1 << 20);
+    EXPECT_EQ(start.view(bytes.size()), bytes);  // every page read once
+    const std::optional<std::size_t> before = residentBytesOfMapping(start.bytes());
+    start.letGoBefore(start.size());
+    const std::optional<std::size_t> after = residentBytesOfMapping(start.bytes());
+    if (std::ifstream("/proc/self/smaps")) {
+        ASSERT_TRUE(before && after);
+        EXPECT_GE(*before, bytes.size() / 2);
+        EXPECT_LT(*after, bytes.size() / 8);
+    }
+    EXPECT_EQ(middle.view(16), bytes.substr(1 << 20, 16));
+    EXPECT_EQ(start.view(bytes.size()), bytes);
+    start.letGoBefore(5);  // less than a page, and behind what was let go: nothing happens
+    EXPECT_EQ(GetCs::getUWord16(start).value, ((bytes[0] & 0xFF) << 8) | (bytes[1] & 0xFF));
+
+    // Bytes that are no mapping (a copy in memory) stay as they are.
+    const InputPosition copy = InputPosition::ofBytes("abc");
+    copy.letGoBefore(3);
+    EXPECT_EQ(copy.view(3), "abc");
 }
 
 TEST(BinaryInput, PrefixesAndWholeTexts) {
