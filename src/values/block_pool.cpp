@@ -88,7 +88,7 @@ struct BlockPool::Slab {
 // with the state of its slabs.
 struct BlockPool::Region {
     std::uint32_t kind;
-    std::uint32_t taken;  // chunks: slabs taken by a class
+    std::uint32_t taken;  // chunks: slabs taken by a class; spares: 1 for a resident run
     std::size_t mapped;
     Region* prev;         // in the pool's list of chunks with room, of full
     Region* next;         //   chunks, or of large blocks
@@ -271,11 +271,13 @@ char* BlockPool::takeMapping(std::size_t bytes, std::size_t& got) noexcept {
     if (best) {
         unlink(spares_, best);
         stats_.spareBytes -= best->mapped;
+        const bool residentRun = best->taken != 0;
+        if (residentRun) residentRunBytes_ -= best->mapped;
         char* p = reinterpret_cast<char*>(best);
         got = best->mapped;
         const std::size_t cut = roundUp(bytes, kChunkBytes);
         if (cut < got) {
-            keepSpare(p + cut, got - cut);
+            keepSpare(p + cut, got - cut, residentRun);
             got = cut;
         }
         return p;
@@ -288,9 +290,11 @@ char* BlockPool::takeMapping(std::size_t bytes, std::size_t& got) noexcept {
     return p;
 }
 
-void BlockPool::keepSpare(char* p, std::size_t bytes) noexcept {
+void BlockPool::keepSpare(char* p, std::size_t bytes, bool residentRun) noexcept {
     auto* r = reinterpret_cast<Region*>(p);
     r->kind = kSpareKind;
+    r->taken = residentRun ? 1 : 0;
+    if (residentRun) residentRunBytes_ += bytes;
     r->mapped = bytes;
     linkFront(spares_, r);
     stats_.spareBytes += bytes;
@@ -306,6 +310,7 @@ void BlockPool::trimSpares(std::size_t limit) noexcept {
         Region* before = r->prev;
         unlink(spares_, r);
         stats_.spareBytes -= r->mapped;
+        if (r->taken != 0) residentRunBytes_ -= r->mapped;
         stats_.bytesMapped -= r->mapped;
         ::munmap(r, r->mapped);
         r = before;
@@ -332,7 +337,15 @@ void BlockPool::freeLarge(Region* r) noexcept {
     --stats_.largeBlocks;
     --stats_.blocksInUse;
     stats_.bytesInUse -= r->mapped;
-    keepSpare(reinterpret_cast<char*>(r), r->mapped);
+    // The latest large runs stay resident for what comes next, up to
+    // kResidentRunBytes; beyond that a run's pages go back to the system at
+    // once (all but the one of its header), and its addresses stay for
+    // whatever is carved from it next.
+    const std::size_t bytes = r->mapped;
+    const bool large = bytes >= kReturnedRunBytes;
+    const bool resident = !large || residentRunBytes_ + bytes <= kResidentRunBytes;
+    if (!resident) ::madvise(reinterpret_cast<char*>(r) + kPageBytes, bytes - kPageBytes, MADV_DONTNEED);
+    keepSpare(reinterpret_cast<char*>(r), bytes, large && resident);
 }
 
 void BlockPool::free(void* p) noexcept {

@@ -21,12 +21,14 @@
 // (last freed, first reused). A slab whose blocks are all free goes back to
 // its chunk and may then serve any class. A chunk whose slabs are all free
 // and a freed large block become spare mappings: new chunks and large blocks
-// are carved from them before anything is mapped anew, so memory the system
-// has already handed over (and zeroed) is used again: the bytes of an input
-// file that has been read become part of the scene built from it. Spare
-// mappings beyond kSpareFloorBytes or the size of what is in use, whichever
-// is more, are unmapped; when no block is in use any more, everything but one
-// chunk's worth is.
+// are carved from them before anything is mapped anew. Freed large blocks of
+// kReturnedRunBytes or more stay resident up to kResidentRunBytes in all, so
+// that what a step frees serves the next; beyond that such a block gives its
+// pages back to the system at once (the arrays a reader fills and the scene
+// then spends leave the resident set), its addresses stay spare, and the
+// system hands them over afresh when they are used again. Spare mappings beyond kSpareFloorBytes or the size of what
+// is in use, whichever is more, are unmapped; when no block is in use any
+// more, everything but one chunk's worth is.
 //
 // Not thread-safe: like the values it serves, a pool belongs to one thread.
 
@@ -61,6 +63,8 @@ public:
     static constexpr std::size_t kSlabsPerChunk = kChunkBytes / kSlabBytes;
     static constexpr std::size_t kLargestClassBytes = std::size_t{32} << 10;
     static constexpr std::size_t kSpareFloorBytes = std::size_t{32} << 20;
+    static constexpr std::size_t kReturnedRunBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kResidentRunBytes = std::size_t{32} << 20;
 
     struct Stats {
         std::size_t blocksInUse = 0;
@@ -108,7 +112,7 @@ private:
     void releaseAll() noexcept;
     Region* newChunk() noexcept;
     char* takeMapping(std::size_t bytes, std::size_t& got) noexcept;
-    void keepSpare(char* p, std::size_t bytes) noexcept;
+    void keepSpare(char* p, std::size_t bytes, bool residentRun = false) noexcept;
     void trimSpares(std::size_t limit) noexcept;
 
     ClassState classes_[kClasses]{};
@@ -116,6 +120,7 @@ private:
     Region* fullChunks_ = nullptr;      // chunks whose slabs are all taken
     Region* largeBlocks_ = nullptr;
     Region* spares_ = nullptr;          // newest first
+    std::size_t residentRunBytes_ = 0;  // freed large runs whose pages stay resident
     Stats stats_{};
 };
 

@@ -1,5 +1,8 @@
 #include "values/block_pool.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -143,6 +146,45 @@ TEST(BlockPool, FreedLargeBlocksBecomeChunks) {
     for (void* p : blocks) pool.free(p);
     pool.free(keep);
     EXPECT_LE(pool.stats().bytesMapped, BlockPool::kChunkBytes);
+}
+
+// The large runs freed last stay resident up to a limit, for what comes next;
+// the pages of those beyond it leave the process's memory at once, though
+// their addresses still serve what comes after them.
+TEST(BlockPool, FreedLargeRunsBeyondTheResidentLimitGiveTheirPagesBack) {
+    BlockPool pool;
+    // What is in use keeps the freed runs mapped as spares.
+    void* keep = pool.allocate(BlockPool::kSpareFloorBytes * 2);
+    constexpr std::size_t kBytes = std::size_t{12} << 20;
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    // The pages of a run after the one that holds its header.
+    auto residentPages = [&](char* run) {
+        char* from = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(run) + page) / page * page);
+        const std::size_t pages = kBytes / page - 2;
+        std::vector<unsigned char> resident(pages);
+        if (::mincore(from, pages * page, resident.data()) != 0) return std::size_t{0};
+        std::size_t n = 0;
+        for (unsigned char r : resident) n += r & 1;
+        return n;
+    };
+    std::vector<char*> runs;
+    for (std::size_t k = 0; k <= BlockPool::kResidentRunBytes / kBytes; ++k) {
+        runs.push_back(static_cast<char*>(pool.allocate(kBytes)));
+        fill(runs.back(), kBytes, static_cast<std::uint32_t>(k));
+        EXPECT_GT(residentPages(runs.back()), kBytes / page / 2);
+    }
+    for (char* run : runs) pool.free(run);
+    EXPECT_GT(residentPages(runs.front()), kBytes / page / 2);
+    EXPECT_LT(residentPages(runs.back()), 16u);
+
+    auto* again = static_cast<char*>(pool.allocate(kBytes / 2));
+    bool inside = false;
+    for (char* run : runs) inside = inside || (again >= run && again < run + kBytes);
+    EXPECT_TRUE(inside);
+    fill(again, kBytes / 2, 9);
+    EXPECT_TRUE(holds(again, kBytes / 2, 9));
+    pool.free(again);
+    pool.free(keep);
 }
 
 TEST(BlockPool, LargeBlocksAreMappedApartAndReturned) {
