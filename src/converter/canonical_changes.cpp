@@ -129,7 +129,8 @@ MeklValue moveCornerStsOfPackedMesh(TargetCell& bugTarget, const MeklValue& mesh
             changed = true;
             points.assign(m.points.begin(), m.points.end());
             corners.assign(m.cornerVertices.begin(), m.cornerVertices.end());
-            for (std::size_t v = 0; v < m.vertexCount(); ++v) sts.add(m.vertexSts.carriesField(v), m.vertexSts.entries(v));
+            for (std::size_t v = 0; v < m.vertexCount(); ++v)
+                sts.add(m.vertexSts.carriesField(v), m.vertexSts.entries(v));
         }
         if (points.size() > static_cast<std::size_t>(INT32_MAX)) throw Overflow();
         corners[c] = static_cast<std::int32_t>(points.size());

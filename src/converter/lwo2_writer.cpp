@@ -87,14 +87,15 @@ void checkMesh(const WriterContext& ctx, const PlainMesh& mesh) {
 PlainMeshArrays readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
     PlainMeshArrays d;
     d.points.reserve(vertices.size());
-    for (const MeklValue& v : vertices) d.points.push_back(RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v)));
+    for (const MeklValue& v : vertices)
+        d.points.push_back(RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v)));
     const auto n = static_cast<std::int64_t>(d.points.size());
     checkVertexCount(ctx, n);
 
     std::int64_t j = 0;
     for (const MeklValue& face : faces) {
-        const MeklList corners =
-            wrapInRECORD(ctx.access.bugTarget, face, [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); });
+        const MeklList corners = wrapInRECORD(ctx.access.bugTarget, face,
+                                              [&](const MeklFields& f) { return ctx.access.forceGetCorners(f); });
         checkCornerCount(ctx, j, static_cast<std::int64_t>(corners.size()));
         for (const MeklValue& corner : corners) {
             const std::int64_t i = wrapInRECORD(ctx.access.bugTarget, corner,

@@ -206,7 +206,8 @@ public:
             starts.push_back(0);
             std::size_t end = 0;
             for (std::size_t p = 0; p < length_.size(); ++p) {
-                if (end != p * sets_) std::copy_n(flat_.begin() + static_cast<std::ptrdiff_t>(p * sets_), length_[p], flat_.begin() + static_cast<std::ptrdiff_t>(end));
+                const auto from = flat_.begin() + static_cast<std::ptrdiff_t>(p * sets_);
+                if (end != p * sets_) std::copy_n(from, length_[p], flat_.begin() + static_cast<std::ptrdiff_t>(end));
                 end += length_[p];
                 starts.push_back(static_cast<std::uint32_t>(end));
             }
@@ -640,7 +641,8 @@ PackedFaces joinFaces(std::vector<LayerScene>& scenes, const std::vector<std::si
     auto addCornerSts = [&](const LayerScene& ls) {
         if (ls.cornerSlot.empty()) return sts.addMany(ls.faces->indices.size(), true);
         for (std::int32_t slot : ls.cornerSlot)
-            sts.add(true, slot < 0 ? std::span<const St>() : std::span<const St>(ls.cornerSts[static_cast<std::size_t>(slot)]));
+            sts.add(true, slot < 0 ? std::span<const St>()
+                                   : std::span<const St>(ls.cornerSts[static_cast<std::size_t>(slot)]));
     };
 
     if (layers.size() == 1 && layers.front()->faceDisplacement == 0) {

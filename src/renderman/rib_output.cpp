@@ -136,7 +136,7 @@ struct ParameterValueWriter {
     void operator()(const RIBFloats& v) const { ribRealArray(routes, v.value, true); }
     void operator()(const RIBPoints& v) const {
         outF(routes, "[");
-        for (const Point3& p : v.value) {
+        for (const Point3& p : v.shared.empty() ? std::span<const Point3>(v.value) : v.shared) {
             outSPF(routes);
             ribPoint(routes, p);
         }

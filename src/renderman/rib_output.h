@@ -97,7 +97,12 @@ struct RIBString { std::string value; };
 struct RIBPoint { Point3 value; };
 struct RIBColor { std::vector<double> value; };
 struct RIBFloats { std::vector<double> value; };
-struct RIBPoints { std::vector<Point3> value; };
+// Its own points, or (`shared`, when not empty) points the caller keeps alive
+// until the list is written, such as a mesh's own column.
+struct RIBPoints {
+    std::vector<Point3> value;
+    std::span<const Point3> shared = {};
+};
 using RIBParameterValue = std::variant<RIBFloat, RIBString, RIBPoint, RIBColor, RIBFloats, RIBPoints>;
 
 struct RIBParameter {

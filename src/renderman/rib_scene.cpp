@@ -318,10 +318,12 @@ private:
     }
 
     // "P", then "s0" ..., then "t0" ...: one value per point of the statement.
+    // A statement over every point of a packed mesh lists its points column.
     std::vector<RIBParameter> parameters(const std::vector<std::int32_t>& points) const {
         TargetCell& target = context_.cells.errorTarget;
+        const bool wholeColumn = scene_.packed && points.size() == scene_.packed->vertexCount();
         std::vector<Point3> positions;
-        positions.reserve(points.size());
+        if (!wholeColumn) positions.reserve(points.size());
         std::vector<std::vector<double>> s(sets_), t(sets_);
         for (std::size_t k = 0; k < sets_; ++k) {
             s[k].reserve(points.size());
@@ -330,7 +332,7 @@ private:
         for (std::int32_t p : points) {
             const auto v = static_cast<std::size_t>(p);
             if (const std::optional<PlainMesh>& m = scene_.packed) {
-                positions.push_back(m->points[v]);
+                if (!wholeColumn) positions.push_back(m->points[v]);
                 const std::span<const StPair> entries = m->vertexSts.entries(v);
                 for (std::size_t k = 0; k < sets_; ++k) {
                     s[k].push_back(k < entries.size() ? entries[k].s : 0.0);
@@ -348,7 +350,8 @@ private:
         }
         std::vector<RIBParameter> list;
         list.reserve(1 + 2 * sets_);
-        list.push_back({"P", RIBPoints{std::move(positions)}});
+        const std::span<const Point3> column = wholeColumn ? scene_.packed->points : std::span<const Point3>();
+        list.push_back({"P", RIBPoints{std::move(positions), column}});
         for (std::size_t k = 0; k < sets_; ++k)
             list.push_back({"s" + intToString(static_cast<std::int64_t>(k)), RIBFloats{std::move(s[k])}});
         for (std::size_t k = 0; k < sets_; ++k)

@@ -204,8 +204,9 @@ TEST_F(CanonicalTest, PackedMeshesMoveAsTheirRecordsDo) {
     const double inf = std::numeric_limits<double>::infinity();
     MeklValue texture = MeklValue::RECORD({{"transforms", MeklValue::LIST({})}});
     MeklValue surface = MeklValue::RECORD({{"textures", MeklValue::LIST({texture})}});
-    const MeklValue records = mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1), vertex(0.1, -1e300, 7)},
-                                   {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
+    const MeklValue records =
+        mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1), vertex(0.1, -1e300, 7)},
+             {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
     const MeklValue packed = packedMesh(records);
     struct Case {
         double scale;
@@ -342,7 +343,8 @@ TEST_F(CanonicalTest, TexturedCornerFailures) {
 TEST_F(CanonicalTest, PackedCornersMoveAsTheirRecordsDo) {
     const std::vector<MeklValue> meshes = {
         mesh({stVertex(0), stVertex(1), stVertex(2), stVertex(3)},
-             {face({stCorner(0, {st(0, 0)}), stCorner(1, {st(1, 0)}), stCorner(2, {st(1, 1)}), stCorner(3, {st(0, 1)})})}),
+             {face({stCorner(0, {st(0, 0)}), stCorner(1, {st(1, 0)}), stCorner(2, {st(1, 1)}),
+                    stCorner(3, {st(0, 1)})})}),
         mesh({stVertex(0), stVertex(1), stVertex(2)},
              {face({stCorner(0, {}), stCorner(2, {st(0.25, 0)})}), face({stCorner(1, {}), stCorner(2, {})}),
               face({stCorner(2, {st(0.5, 0), st(2, 3)}), stCorner(1, {})}, 4)}),

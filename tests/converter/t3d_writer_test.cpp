@@ -493,7 +493,8 @@ TEST(T3DWriter, APackedMeshWritesWhatItsRecordsWrite) {
     }
     const std::vector<Case> cases = {
         {"a quad", unitSquareAt(5), {face(-1, {0, 1, 2, 3})}, {}},
-        {"two-corner and degenerate faces", unitSquareAt(0), {face(-1, {0, 1}), face(-1, {0, 0, 0}), face(-1, {2})}, {}},
+        {"two-corner and degenerate faces", unitSquareAt(0),
+         {face(-1, {0, 1}), face(-1, {0, 0, 0}), face(-1, {2})}, {}},
         {"a concave star of 40 corners", star, {faceOf(-1, starCorners)}, {}},
         {"st texture",
          {stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1), vertex(1, 1, 0)},
