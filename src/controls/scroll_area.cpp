@@ -94,6 +94,17 @@ std::vector<UIControlID> contentOf(const UIControl& area, const ScrollAreaState&
     return content;
 }
 
+// From the highest top to the lowest bottom of the controls (not empty).
+Extent spanOf(Toolkit& t, const std::vector<UIControlID>& controls) {
+    Extent e{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
+    for (const UIControlID& id : controls) {
+        const IRect2D& r = t.getControl(id).boundingbox->get();
+        e.top = std::min<std::int64_t>(e.top, r.y);
+        e.bottom = std::max<std::int64_t>(e.bottom, std::int64_t{r.y} + r.h);
+    }
+    return e;
+}
+
 // Moves every content child down by delta (up for a negative one). Every new
 // position is checked before anything moves.
 void moveContent(Toolkit& t, const std::vector<UIControlID>& content, ScrollAreaState& st, std::int64_t delta) {
@@ -115,15 +126,10 @@ void moveContent(Toolkit& t, const std::vector<UIControlID>& content, ScrollArea
 void settleContent(Toolkit& t, const UIControl& area, ScrollAreaState& st) {
     const std::vector<UIControlID> content = contentOf(area, st);
     if (content.empty()) return;
-    std::int64_t top = std::numeric_limits<std::int64_t>::max(), bottom = std::numeric_limits<std::int64_t>::min();
-    for (const UIControlID& id : content) {
-        const IRect2D& r = t.getControl(id).boundingbox->get();
-        top = std::min<std::int64_t>(top, r.y);
-        bottom = std::max<std::int64_t>(bottom, std::int64_t{r.y} + r.h);
-    }
-    const std::int64_t gap = std::int64_t{area.boundingbox->get().h} - bottom;
-    if (top >= 0 || gap <= 0) return;
-    moveContent(t, content, st, std::min(-top, gap));
+    const Extent span = spanOf(t, content);
+    const std::int64_t gap = std::int64_t{area.boundingbox->get().h} - span.bottom;
+    if (span.top >= 0 || gap <= 0) return;
+    moveContent(t, content, st, std::min(-span.top, gap));
 }
 
 // The content follows the new "barpos" p.
@@ -173,6 +179,19 @@ void updateScrollBarFromContent(ControlServices& s, const UIControlID& areaId) {
     }
     st.size->set(Int32::fromInt64(shortest));
     st.pos->set(Int32::fromInt64(floorDiv(checkedMul(-e.top, r - shortest), e.size() - h)));
+}
+
+void showContentEnd(ControlServices& s, const UIControlID& areaId) {
+    Toolkit& t = s.toolkit;
+    ScrollAreaState& st = areaState(t, areaId);
+    if (st.busy != 0) return;
+    UIControl& area = t.getControl(areaId);
+    const std::vector<UIControlID> content = contentOf(area, st);
+    if (content.empty()) return;
+    const Extent span = spanOf(t, content);
+    const std::int64_t delta = std::min(std::int64_t{area.boundingbox->get().h} - span.bottom, -span.top);
+    if (delta != 0) moveContent(t, content, st, delta);
+    updateScrollBarFromContent(s, areaId);
 }
 
 void placeScrollBar(ControlServices& s, const UIControlID& areaId) {

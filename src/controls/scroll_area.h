@@ -67,4 +67,9 @@ void placeScrollBar(ControlServices& services, const UIControlID& area);
 // while the content follows the thumb.
 void updateScrollBarFromContent(ControlServices& services, const UIControlID& area);
 
+// Scrolls to the end: a content taller than the area moves so that its lower
+// end lies on the area's bottom edge, a shorter one to the top; then the
+// thumb is recomputed. Nothing while the content follows the thumb.
+void showContentEnd(ControlServices& services, const UIControlID& area);
+
 }  // namespace mekalo

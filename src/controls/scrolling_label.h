@@ -6,6 +6,10 @@
 // follows its text and the bar follows its height. The area answers the
 // label's attributes with the label's own cells.
 //
+// The area follows the end of its text: when the text grows while its last
+// line is in view (a progress line appended), the area scrolls so that the
+// new last line shows. Scrolled back to read earlier lines, it stays put.
+//
 // Attributes: the area's ("scrollbar") and the label's ("text").
 
 #include "controls/control_services.h"
