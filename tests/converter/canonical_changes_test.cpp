@@ -44,7 +44,24 @@ struct CanonicalTest : ::testing::Test {
         MeklValue v = s.asRecord().find("mesh")->value().asRecord().find("vertices")->value().asList()[k];
         return RecordToXYZ(h.cells.errorTarget, getPointField(h.cells.errorTarget, v));
     }
+    // The texts do not show the sign of a zero; the bits do.
+    void expectSameSigns(const MeklValue& a, const MeklValue& b, std::size_t vertices) {
+        for (std::size_t v = 0; v < vertices; ++v) {
+            Point3 p = vertexAt(a, v);
+            Point3 q = vertexAt(b, v);
+            EXPECT_EQ(std::signbit(p.x), std::signbit(q.x)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(p.y), std::signbit(q.y)) << "vertex " << v;
+            EXPECT_EQ(std::signbit(p.z), std::signbit(q.z)) << "vertex " << v;
+        }
+    }
 };
+
+// Scales and user transformations that move points of every kind.
+struct TransformCase {
+    double scale;
+    const char* transformation;
+};
+const std::vector<TransformCase> kTransformCases = {{1.0, ""}, {2.5, ""}, {1.0, "rx90,ry45.5"}, {40.0, "rz-90,rz270"}};
 
 TEST_F(CanonicalTest, TextureNamesGetTheirNewRootAndExtension) {
     struct Case {
@@ -165,11 +182,7 @@ TEST_F(CanonicalTest, TransformsGiveWhatTheStepsGiveOneAfterTheOther) {
                                                                       {"y", MeklValue::REAL(2)}})}});
     const std::vector<MeklValue> vertices = {vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1),
                                              vertex(0.1, -1e300, 7), extra};
-    struct Case {
-        double scale;
-        const char* transformation;
-    };
-    for (const Case& k : std::vector<Case>{{1.0, ""}, {2.5, ""}, {1.0, "rx90,ry45.5"}, {40.0, "rz-90,rz270"}}) {
+    for (const TransformCase& k : kTransformCases) {
         SCOPED_TRACE(std::to_string(k.scale) + " " + k.transformation);
         settings.coordinateTransformationText = k.transformation;
         MeklValue s = scene(mesh(vertices, {faceOf({0, 1, 2})}), {surface});
@@ -179,14 +192,7 @@ TEST_F(CanonicalTest, TransformsGiveWhatTheStepsGiveOneAfterTheOther) {
         MeklValue fast = change(s, k.scale);
         MeklValue slow = stepByStep(h, s, steps);
         EXPECT_EQ(printMeklValue(fast), printMeklValue(slow));
-        // The texts do not show the sign of a zero; the bits do.
-        for (std::size_t v = 0; v < vertices.size(); ++v) {
-            Point3 a = vertexAt(fast, v);
-            Point3 b = vertexAt(slow, v);
-            EXPECT_EQ(std::signbit(a.x), std::signbit(b.x)) << "vertex " << v;
-            EXPECT_EQ(std::signbit(a.y), std::signbit(b.y)) << "vertex " << v;
-            EXPECT_EQ(std::signbit(a.z), std::signbit(b.z)) << "vertex " << v;
-        }
+        expectSameSigns(fast, slow, vertices.size());
     }
 }
 
@@ -208,23 +214,13 @@ TEST_F(CanonicalTest, PackedMeshesMoveAsTheirRecordsDo) {
         mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1), vertex(0.1, -1e300, 7)},
              {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
     const MeklValue packed = packedMesh(records);
-    struct Case {
-        double scale;
-        const char* transformation;
-    };
-    for (const Case& k : std::vector<Case>{{1.0, ""}, {2.5, ""}, {1.0, "rx90,ry45.5"}, {40.0, "rz-90,rz270"}}) {
+    for (const TransformCase& k : kTransformCases) {
         SCOPED_TRACE(std::to_string(k.scale) + " " + k.transformation);
         settings.coordinateTransformationText = k.transformation;
         MeklValue fromRecords = change(scene(records, {surface}), k.scale);
         MeklValue fromColumns = change(scene(packed, {surface}), k.scale);
         EXPECT_EQ(printMeklValue(fromColumns), printMeklValue(fromRecords));
-        for (std::size_t v = 0; v < 4; ++v) {
-            Point3 a = vertexAt(fromColumns, v);
-            Point3 b = vertexAt(fromRecords, v);
-            EXPECT_EQ(std::signbit(a.x), std::signbit(b.x)) << "vertex " << v;
-            EXPECT_EQ(std::signbit(a.y), std::signbit(b.y)) << "vertex " << v;
-            EXPECT_EQ(std::signbit(a.z), std::signbit(b.z)) << "vertex " << v;
-        }
+        expectSameSigns(fromColumns, fromRecords, 4);
     }
     const MeklValue keeps = packedMesh(mesh({vertex(1, 2, 3), vertex(-4, 5.5, 0)}, {faceOf({0, 1})}));
     settings.coordinateTransformationText = "";
