@@ -14,10 +14,10 @@ namespace mekalo {
 namespace {
 
 using test::element;
+using test::kWindowRect;
 using UIXMLBuilder = test::UIXMLGuiTest;
 
 const std::string kRect = "{x = 0, y = 0, w = 120, h = 80}";
-const std::string kWindowRect = "{x = 0, y = 0, w = 400, h = 300}";
 
 std::string mainWindow(const std::string& children) { return element("QorNoBackgroundWindow", "main", kWindowRect, children); }
 

@@ -92,6 +92,9 @@ private:
     }
 };
 
+// The rectangle of the windows the tests build.
+inline const std::string kWindowRect = "{x = 0, y = 0, w = 400, h = 300}";
+
 // One control element with the four required attributes, then `more` as it
 // stands (already in written form), then the children's text and its end tag.
 inline std::string element(const std::string& className, const std::string& name, const std::string& rect,

@@ -17,9 +17,9 @@ namespace mekalo {
 namespace {
 
 using test::element;
+using test::kWindowRect;
 using UIXMLWriter = test::UIXMLGuiTest;
 
-const std::string kWindowRect = "{x = 0, y = 0, w = 400, h = 300}";
 const std::string kRect = "{x = 10, y = 20, w = 120, h = 30}";
 
 // The files in the working directory, by name.
