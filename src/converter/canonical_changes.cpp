@@ -105,8 +105,9 @@ namespace {
 // onto a copy of its vertex, as the record walk below does it: the copies'
 // points and coordinates appended to the vertices' columns, the corners'
 // vertex numbers in a new column, everything else shared.
-MeklValue moveCornerStsOfPackedMesh(TargetCell& bugTarget, const MeklValue& mesh, const MeklValue& verticesList,
-                                    const PackedVertices& vertices, const PackedFaces& faces) {
+MeklValue moveCornerStsOfPackedMesh(const FieldAccess& access, TargetCell& bugTarget, const MeklValue& mesh,
+                                    const MeklValue& verticesList, const PackedVertices& vertices,
+                                    const PackedFaces& faces) {
     const PlainMesh m = plainMesh(vertices, faces);
     if (!m.cornerSts.anyEntries()) return mesh;
 
@@ -121,9 +122,9 @@ MeklValue moveCornerStsOfPackedMesh(TargetCell& bugTarget, const MeklValue& mesh
         if (i < 0 || static_cast<std::size_t>(i) >= m.vertexCount()) throw Subscript();
         if (!m.vertexSts.carriesField(i)) {
             // The copy takes the corner's "sts" in place of its vertex's, and
-            // this vertex has none to replace.
+            // this vertex has none to replace: it fails as its record does.
             const MeklValue vertex = verticesList.asList()[static_cast<std::size_t>(i)];
-            detail::updateCountFailure(bugTarget, vertex.asRecord(), kSts);
+            (void)updateArrayField(access, vertex.asRecord(), kSts, [](const MeklArray& a) { return a; }, bugTarget);
         }
         if (!changed) {
             changed = true;
@@ -162,7 +163,7 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
     const MeklField* packedFaces = meshFields.find(kFaces);
     if (packedVertices && packedFaces && packedVerticesOf(packedVertices->value()) &&
         packedFacesOf(packedFaces->value()))
-        return moveCornerStsOfPackedMesh(bugTarget, mesh, packedVertices->value(),
+        return moveCornerStsOfPackedMesh(access, bugTarget, mesh, packedVertices->value(),
                                          *packedVerticesOf(packedVertices->value()),
                                          *packedFacesOf(packedFaces->value()));
 
