@@ -1,0 +1,110 @@
+// The GUI's start and end in a run directory: which UI file the window comes
+// from, what the user is told, and what is stored for the next start.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+
+namespace mekalo {
+namespace {
+
+using namespace test;
+
+const std::string kNotice =
+    "Could not create GUI from the file ui.uixml.\nThe file originalui.uixml was used to create the GUI instead.";
+
+using GuiStart = RunningProgram;
+
+TEST_F(GuiStart, WithoutAStoredFileTheShippedLayoutIsBuiltWithANotice) {
+    start();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{kNotice});
+    EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
+    EXPECT_EQ(text("mainwindow", "caption"), "Mekalo Converter 0.4.9");
+    EXPECT_EQ(text("messages"), "");
+    // Unicode key translation and key repeat are on; app.config was read.
+    ASSERT_TRUE(app->appConfig.has_value());
+    EXPECT_EQ(directoryPrefix(app->appConfig, "ui/fonts/"), "fonts/");
+}
+
+TEST_F(GuiStart, TheEndStoresTheSettingsAndTheNextStartRestoresThemSilently) {
+    start();
+    setText("scale", "2.5");
+    setText("destfilename", "out.t3d");
+    castNInt(attributesOf("outputformats").get("selectedindex"))->set(2);
+    setText("currentdirectory", runDir().string() + "/fonts");
+    quit();
+    EXPECT_TRUE(std::filesystem::exists(cwd / "ui.uixml"));
+    EXPECT_EQ(standardOutput.text(), "");  // every image and font was given back
+
+    start();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+    EXPECT_EQ(text("scale"), "2.5");
+    EXPECT_EQ(text("destfilename"), "out.t3d");
+    EXPECT_EQ(castNInt(attributesOf("outputformats").get("selectedindex"))->get(), 2);
+    EXPECT_EQ(text("sourcefiles", "directory"), runDir().string() + "/fonts");
+    EXPECT_EQ(strings("sourcefiles"), (std::vector<std::string>{"FontClean14.bmp", "FontLucida14ASCII.bmp"}));
+    EXPECT_EQ(text("mainwindow", "caption"), "Mekalo Converter 0.4.9");
+}
+
+// The message area is emptied at every start, although the stored file
+// holds the last run's messages.
+TEST_F(GuiStart, TheMessagesOfTheLastRunAreNotShownAgain) {
+    start();
+    setText("messages", "Done!\n");
+    quit();
+    ASSERT_NE(readFileBytes(cwd / "ui.uixml").find("Done!"), std::string::npos);
+    start();
+    EXPECT_EQ(text("messages"), "");
+}
+
+// A stored file from an older layout builds, but lacks a control the main
+// window needs: the shipped layout replaces it, with the notice, and is what
+// the end stores.
+TEST_F(GuiStart, AStoredFileThatLacksAControlIsReplacedByTheShippedLayout) {
+    std::string older = readFileBytes(cwd / "originalui.uixml");
+    const std::string volumes = "name='\"volumes\"'";
+    ASSERT_NE(older.find(volumes), std::string::npos);
+    older.replace(older.find(volumes), volumes.size(), "name='\"drives\"'");
+    writeFileBytes(cwd / "ui.uixml", older);
+
+    start();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{kNotice});
+    EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
+    EXPECT_FALSE(app->events.findByName(mainWindow(), "volumes").isNone());
+    quit();
+    EXPECT_NE(readFileBytes(cwd / "ui.uixml").find(volumes), std::string::npos);
+}
+
+// A stored file that does not build at all (not even its first line): the
+// windows it made are gone and the shipped layout stands alone.
+TEST_F(GuiStart, AStoredFileThatBreaksHalfWayLeavesNoWindowBehind) {
+    std::string broken = readFileBytes(cwd / "originalui.uixml");
+    broken.replace(broken.find("QorFileBrowseListBox"), 20, "QorNoSuchClass");
+    writeFileBytes(cwd / "ui.uixml", broken);
+    start();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{kNotice});
+    EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
+}
+
+TEST_F(GuiStart, WhenNeitherFileBuildsTheUserIsToldAndNothingIsStored) {
+    writeFileBytes(cwd / "ui.uixml", "<control class='\"QorWindow\"'");
+    writeFileBytes(cwd / "originalui.uixml", "not a UI file");
+    start();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0],
+              "Could neither create the GUI ui.uixml nor the GUI originalui.uixml\n"
+              "The error which caused this:\n"
+              "Error opening file originalui.uixml!\n\n"
+              "The error which caused this:\n"
+              "Error parsing UIXML file!\n");
+    // The dialog stands in a window of its own; the loop runs with it.
+    EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
+    run({});
+    quit();
+    EXPECT_EQ(readFileBytes(cwd / "ui.uixml"), "<control class='\"QorWindow\"'");
+}
+
+}  // namespace
+}  // namespace mekalo
