@@ -27,8 +27,10 @@ Application::Application(SDLFuncs::Binding& sdl, ReportCells& cells, TextOutput&
       access(cells),
       ribRoutes(cells.lineTarget),
       slTables(slBuildTables()) {
-    // Every control redraws itself when it is made, moved, shown or hidden.
+    // Every control redraws itself when it is made, moved, shown or hidden,
+    // and the area of a destroyed one (a closed dialog) is drawn again.
     toolkit.controlCreatedRequests().push_back(request::ObserveOrigin{});
+    toolkit.controlDestroyedRequests().push_back(request::InvalidateOrigin{});
     toolkit.requests().setHandler<request::Convert>(
         [](const request::Convert& r, const UIControlID&) { convertAction(*r.state); });
 }

@@ -135,14 +135,28 @@ protected:
         ADD_FAILURE() << entry << " is not listed in " << listBox;
     }
 
-    // Clicks OK on the newest dialog.
-    void dismissDialog() {
+    // The OK button of the newest dialog in the main window; none when no
+    // dialog is open.
+    UIControlID okButton() {
+        UIControlID found;
         for (const UIControlID& id : app->events.subtree(mainWindow())) {
             const UIAttributes& a = app->toolkit.getControl(id).attributes;
-            if (a.find("ispressed") && a.find("text") && castNString(a.get("text"))->get() == "OK")
-                return click(centre(screenRect(id)));
+            if (a.find("ispressed") && a.find("text") && castNString(a.get("text"))->get() == "OK") found = id;
         }
-        ADD_FAILURE() << "no dialog to close";
+        return found;
+    }
+    // Clicks OK on the newest dialog.
+    void dismissDialog() {
+        const UIControlID ok = okButton();
+        ASSERT_FALSE(ok.isNone()) << "no dialog to close";
+        click(centre(screenRect(ok)));
+    }
+    // The screen's pixels in the rectangle, row by row.
+    std::vector<std::uint32_t> screenPixels(const IRect2D& r) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) pixels.push_back(sdl.mltQor_GetPixel(app->windows.screen(), x, y));
+        return pixels;
     }
 
     // Types the folder into the "currentdirectory" field.

@@ -28,6 +28,21 @@ TEST_F(GuiStart, WithoutAStoredFileTheShippedLayoutIsBuiltWithANotice) {
     EXPECT_EQ(directoryPrefix(app->appConfig, "ui/fonts/"), "fonts/");
 }
 
+// Closing the notice shows what lay under it again.
+TEST_F(GuiStart, AClosedDialogLeavesNothingBehindOnTheScreen) {
+    start();
+    run({});
+    const UIControlID panel = app->toolkit.getControl(okButton()).parent;
+    const IRect2D area = screenRect(panel);
+    ASSERT_GT(area.w * area.h, 0);
+    dismissDialog();
+    EXPECT_TRUE(okButton().isNone());
+    const std::vector<std::uint32_t> shown = screenPixels(area);
+    app->windows.invalidateControl(mainWindow());
+    app->windows.runWindowJobs(app->windows.windowJobs());
+    EXPECT_EQ(shown, screenPixels(area));
+}
+
 TEST_F(GuiStart, TheEndStoresTheSettingsAndTheNextStartRestoresThemSilently) {
     start();
     setText("scale", "2.5");
