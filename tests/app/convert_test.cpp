@@ -3,6 +3,7 @@
 // message area, and every failure is shown while the program goes on.
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ protected:
 struct FormatCase {
     std::string displayName, destination, output, writing;
 };
+void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.displayName; }
 
 class ConvertingToEachFormat : public Converting, public ::testing::WithParamInterface<FormatCase> {};
 
