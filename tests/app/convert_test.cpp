@@ -10,30 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "errors/exceptions.h"
-#include "importers/import_context.h"
-#include "importers/importer_frame.h"
-#include "values/field_access.h"
-#include "values/mekl_value.h"
+#include "app/read_back.h"
 
 namespace mekalo {
 namespace {
 
 using namespace test;
-
-// The number of faces of the object a file holds, read back by the
-// program's own importers.
-std::size_t facesIn(const std::filesystem::path& file) {
-    StringOutput out;
-    ReportCells cells(out);
-    cells.errorTarget.set(target::RaiseError{});
-    cells.bugTarget.set(target::RaiseBug{});
-    FieldAccess access(cells);
-    ProgressRoute progress;
-    ImportContext context{cells, access, progress, out};
-    const MeklValue scene = ImporterFrame::chooseImporter(file.string(), context);
-    return scene.asRecord().find("mesh")->value().asRecord().find("faces")->value().asList().size();
-}
 
 class Converting : public RunningProgram {
 protected:

@@ -21,11 +21,8 @@
 #include <gtest/gtest.h>
 
 #include "app/process_support.h"
-#include "errors/exceptions.h"
-#include "importers/import_context.h"
-#include "importers/importer_frame.h"
+#include "app/read_back.h"
 #include "support/test_support.h"
-#include "values/field_access.h"
 
 namespace mekalo {
 namespace {
@@ -155,15 +152,7 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
     std::this_thread::sleep_for(500ms);
 
     // The output reads back: the program's own importer takes it.
-    StringOutput out;
-    ReportCells cells(out);
-    cells.errorTarget.set(target::RaiseError{});
-    cells.bugTarget.set(target::RaiseBug{});
-    FieldAccess access(cells);
-    ProgressRoute progress;
-    ImportContext context{cells, access, progress, out};
-    const MeklValue scene = ImporterFrame::chooseImporter(output.string(), context);
-    EXPECT_EQ(scene.asRecord().find("mesh")->value().asRecord().find("faces")->value().asList().size(), 6u);
+    EXPECT_EQ(facesIn(output), facesIn(models / "cube.lwo"));
 
     // The picture of the window.
     const std::filesystem::path picture = work / "main-window.png";
