@@ -84,6 +84,7 @@ public:
     StartedProgram& operator=(const StartedProgram&) = delete;
 
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int sig) {
         if (pid_ > 0) ::kill(pid_, sig);
     }

@@ -9,11 +9,15 @@
 // MEKALO_SCREENSHOT=path.png keeps the picture there too (docs/main-window.png
 // is made this way); otherwise it stays in the test's temporary folder.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +49,7 @@ class XServer {
 public:
     XServer() {
         int fds[2];
-        if (::pipe(fds) != 0) return;
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
         server_ = std::make_unique<StartedProgram>(
             std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
                                      "tcp", "-noreset"},
@@ -106,6 +110,31 @@ protected:
         return condition();
     }
 
+    // Waits until the process uses no processor time for a while: it has
+    // done what the last event asked and waits for the next.
+    static bool waitUntilIdle(pid_t pid) {
+        auto cpuTicks = [pid] {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            std::istringstream fields(text.substr(text.rfind(')') + 2));
+            std::string field;
+            long long ticks = 0;
+            for (int i = 3; i <= 15 && fields >> field; ++i)
+                if (i >= 14) ticks += std::stoll(field);  // user and system time
+            return ticks;
+        };
+        long long before = cpuTicks();
+        int quiet = 0;
+        for (auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(100ms);
+            const long long now = cpuTicks();
+            quiet = now - before <= 1 ? quiet + 1 : 0;
+            if (quiet == 3) return true;
+            before = now;
+        }
+        return false;
+    }
+
     XServer x;
     TempDir work;
 };
@@ -137,19 +166,19 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
     // scripts/run prepared the run directory from data/ui.
     EXPECT_TRUE(std::filesystem::exists(runDir / "originalui.uixml"));
     EXPECT_TRUE(std::filesystem::exists(runDir / "fonts/FontLucida14ASCII.bmp"));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(waitUntilIdle(program.pid()));  // built, wired and drawn
 
     clickAt(400, 300);  // OK on the notice of the first start
     clickAt(230, 45);   // the folder field
     xdotool({"type", "--delay", "15", "models"});
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(waitUntilIdle(program.pid()));
     clickAt(80, 74);    // the first row of the file list: cube.lwo
     clickAt(600, 76);   // the third output format: Unreal Brush T3D
     clickAt(714, 576);  // Convert
 
     const std::filesystem::path output = models / "cube.t3d";
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(output); }, 10s)) << "nothing was converted";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(waitUntilIdle(program.pid()));
 
     // The output reads back: the program's own importer takes it.
     EXPECT_EQ(facesIn(output), facesIn(models / "cube.lwo"));
