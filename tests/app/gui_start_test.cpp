@@ -103,6 +103,33 @@ TEST_F(GuiStart, AStoredFileThatBreaksHalfWayLeavesNoWindowBehind) {
     EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
 }
 
+// When the shipped layout itself lacks a control, the window works as far as
+// it was wired, and the user is told which control is missing: here the
+// convert button was wired before the folder field was looked for.
+TEST_F(GuiStart, AMissingControlIsNamedAndTheWindowWorksAsFarAsItWasWired) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::string layout = readFileBytes(cwd / "originalui.uixml");
+    const std::string field = "name='\"currentdirectory\"'";
+    layout.replace(layout.find(field), field.size(), "name='\"folder\"'");
+    writeFileBytes(cwd / "originalui.uixml", layout);
+    std::filesystem::copy_file(fixturesDir() / "lwo2/cube.lwo", cwd / "cube.lwo");
+    start();
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<std::string>{kNotice, "Could not find expected user interface control: currentdirectory"}));
+    EXPECT_EQ(text("mainwindow", "caption"), "Mekalo Converter 0.4.9");
+
+    // The browser was not listed at the start; listing it by hand, the button converts.
+    dismissDialog();
+    dismissDialog();
+    castNString(attributesOf("sourcefiles").get("directory"))->set(".");
+    clickRowWithText("sourcefiles", "cube.lwo");
+    clickRowWithText("outputformats", "Unreal Brush T3D");
+    dialogs.shown.clear();
+    click(centreOf("convert"));
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+    EXPECT_TRUE(text("messages").ends_with("Done!\n"));
+}
+
 TEST_F(GuiStart, WhenNeitherFileBuildsTheUserIsToldAndNothingIsStored) {
     writeFileBytes(cwd / "ui.uixml", "<control class='\"QorWindow\"'");
     writeFileBytes(cwd / "originalui.uixml", "not a UI file");
