@@ -695,7 +695,6 @@ MeklValue surfaceRecord(const Surface& s) {
 }
 
 MeklValue imageRecord(const LWO2::ClipRecord& clip) {
-    if (!clip.fileName) return MeklValue::RECORD(MeklFields());
     MeklFieldsBuilder b(1);
     b.add(kFileName, neutralFileNameRecord(*clip.fileName));
     return MeklValue::RECORD(b.finish());
@@ -740,10 +739,18 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
     }
 
     // Step 4: clip numbers and surface names resolved over the joined lists.
+    // Only still images become images of the scene: a clip of another kind
+    // (an image sequence, an animation, a reference to another clip) names no
+    // file the writers could use, so a texture showing it has no image.
+    constexpr std::int32_t kNotAStill = -1;
     TernaryStringMap<std::int32_t> imageTable;
     std::vector<const LWO2::ClipRecord*> clips;
     for (std::size_t i : joined)
         for (const LWO2::ClipRecord& clip : file.layers[i].clips) {
+            if (!clip.fileName) {
+                imageTable = imageTable.insert(intToString(clip.index), kNotAStill);
+                continue;
+            }
             imageTable = imageTable.insert(intToString(clip.index), Int32::fromInt64(static_cast<std::int64_t>(clips.size())));
             clips.push_back(&clip);
         }
@@ -757,7 +764,7 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
                 // number 0 (LightWave's "no image"), shows no image.
                 const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
                 const std::int32_t* position = imageTable.find(key);
-                if (!position && (!t.clip || *t.clip == 0)) {
+                if ((!position && (!t.clip || *t.clip == 0)) || (position && *position == kNotAStill)) {
                     reportMessage(kSeverityWarning, cells.lineTarget,
                                   LightWaveSurfaces::textureWithoutImageWarning(surface.record->name));
                     continue;

@@ -65,9 +65,13 @@ MeklValue meshOf(LWOBReader::LWOBFile& file, ImportContext& ctx) {
                              makeColumn(std::move(surfaces)), StColumns()});
 }
 
-// The image file a finished texture names; "" when it names none.
+// The image file a finished texture names; "" when it names none. LightWave
+// writes "(none)" as the image of a texture whose image was never chosen: no
+// file of that name is meant, so it names none too.
 MeklString textureFile(const BLV& texture) {
-    return texture.isRecord() ? buildingStringField(texture.asRecord(), kFile, "") : MeklString();
+    if (!texture.isRecord()) return MeklString();
+    MeklString file = buildingStringField(texture.asRecord(), kFile, "");
+    return file.view() == "(none)" ? MeklString() : file;
 }
 
 // A texture without an image (a procedural one, such as fractal noise) has

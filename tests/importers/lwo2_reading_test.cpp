@@ -116,6 +116,32 @@ TEST(LWO2Reading, ANameOrClipNumberGivenTwiceMeansTheLaterOne) {
     EXPECT_EQ(field(texturesOf(scene, 1).at(0), "image").asInt(), 1);
 }
 
+// A clip that is not a still image (an image sequence here) names no file
+// the writers could use: the texture that shows it is left out with the
+// warning, the still clips keep their places in the images, and a sequence
+// that no texture shows is simply not an image of the scene.
+TEST(LWO2Scene, ClipsOtherThanStillImagesGiveNoImage) {
+    Lwo2Reading r;
+    Bytes sequence;
+    sequence.u8(3).u8(0).be16(0).be16(0).be16(1).be16(10);
+    name(sequence, "frame");
+    name(sequence, ".png");
+    const Bytes sequenceClip = chunk("CLIP", Bytes().be32(4).subChunk("ISEQ", sequence));
+    const Bytes unusedSequence = chunk("CLIP", Bytes().be32(7).subChunk("ISEQ", sequence));
+    std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), sequenceClip, clip(2, "a.png"), unusedSequence,
+                             surf("S", "", {blok("IMAP", 0x80, {idSub("CHAN", "COLR"), u16Sub("IMAG", 4)}),
+                                            blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 2)})})});
+    const MeklValue scene = r.read(file);
+    EXPECT_EQ(r.lines.text(), "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
+    const MeklSeq textures = texturesOf(scene, 0);
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_EQ(field(textures[0], "textureChannel").asString(), "diffusion");
+    EXPECT_EQ(field(textures[0], "image").asInt(), 0);
+    const MeklList images = field(scene, "images").asList();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(field(field(images.at(0), "fileName"), "path").asString(), "a.png");
+}
+
 // ---------------------------------------------------------------------------
 // Texture blocks.
 

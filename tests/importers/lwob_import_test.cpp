@@ -380,7 +380,7 @@ TEST(LWOBImport, TexturesSharingAFileShareOneImage) {
 }
 
 // A texture without an image file (a procedural one, or one whose image
-// name is empty) would make a texture of no file: it is left out and makes
+// name is empty or LightWave's "(none)") would make a texture of no file: it is left out and makes
 // no image; its surface warns once, however many it loses and however often
 // SRFS names it.
 TEST(LWOBImport, TexturesWithoutAnImageAreLeftOut) {
@@ -388,6 +388,7 @@ TEST(LWOBImport, TexturesWithoutAnImageAreLeftOut) {
     a.subChunk("TTEX", names({"Fractal Noise"})).subChunk("TFP0", real(0.5f));
     a.subChunk("CTEX", names({"Planar Image Map"})).subChunk("TIMG", names({"img/w.bmp"}));
     a.subChunk("BTEX", names({"Planar Image Map"})).subChunk("TIMG", names({""}));
+    a.subChunk("STEX", names({"Planar Image Map"})).subChunk("TIMG", names({"(none)"}));  // LightWave's "no image"
     b.subChunk("DTEX", names({"Fractal Noise"}));
     Bytes file = form(Bytes()
                           .chunk("PNTS", point(0, 0, 0))
