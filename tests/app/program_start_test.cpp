@@ -75,6 +75,9 @@ TEST(ApplicationHooks, StartAndStopTheWindowSystemThroughTheBinding) {
     EXPECT_EQ(sdl.calls(), (std::vector<std::string>{"Init(32)", "Quit()"}));
 }
 
+// The module initialisations make every owner object without touching the
+// window system, which has not started yet; until the GUI starts, a dialog's
+// message goes to standard error.
 TEST(ApplicationHooks, DialogsGoToStandardErrorUntilTheGuiExists) {
     TempDir dir;
     auto err = OutStream::openFile((dir / "err").string());
@@ -83,6 +86,9 @@ TEST(ApplicationHooks, DialogsGoToStandardErrorUntilTheGuiExists) {
     ApplicationHooks hooks(sdl);
     ProgramContext program{hooks, *err, *err, cells};
     hooks.initModules(program);
+    ASSERT_NE(hooks.application(), nullptr);
+    EXPECT_EQ(sdl.calls(), std::vector<std::string>{});
+    EXPECT_TRUE(hooks.application()->windows.topLevelWindows().empty());
     hooks.dialogRoute().reportInDialog("Cannot read");
     hooks.dialogRoute().reportInDialog("Done!\n");
     EXPECT_EQ(readFileBytes(dir / "err"), "Cannot read\nDone!\n");
