@@ -7,8 +7,11 @@
 // state, windows, events, images and every control class registered under
 // its name; then the engine's field accessors, the RenderMan token set (its
 // predefined names registered), the RIB routes and the shading-language
-// tables. The report cells exist before it and write to standard output
-// until the GUI starts and switches them (errors/program_frame.h).
+// tables. The other tables of the start-up (the UI file's character classes
+// and keywords, the LightWave texture defaults, the T3D line parsers, the
+// LWO2 chunk constants) are constants of their modules, ready before main.
+// The report cells exist before it and write to standard output until the
+// GUI starts and switches them (errors/program_frame.h).
 //
 // Nothing here calls the window system: a window is first made when the GUI
 // is built from its description file (gui_session.h).
@@ -16,7 +19,7 @@
 // The constructor installs the handler of the Convert request (the convert
 // button's request runs convertAction with the main window's state record)
 // and makes every new control redraw itself when it is made, moved, shown or
-// hidden.
+// hidden, and the area of every destroyed control drawn again.
 
 #include <memory>
 #include <optional>
