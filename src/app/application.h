@@ -9,7 +9,8 @@
 // predefined names registered), the RIB routes and the shading-language
 // tables. The other tables of the start-up (the UI file's character classes
 // and keywords, the LightWave texture defaults, the T3D line parsers, the
-// LWO2 chunk constants) are constants of their modules, ready before main.
+// LWO2 chunk constants) are constants of their modules, each built once at
+// its first use.
 // The report cells exist before it and write to standard output until the
 // GUI starts and switches them (errors/program_frame.h).
 //
