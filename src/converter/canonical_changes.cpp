@@ -93,7 +93,7 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
         steps.push_back(step);
     current = transformAll(ctx, current, steps);
 
-    MeklFields fields = detail::updateWalk(current.asRecord(), kMesh, ctx.access.bugTarget, [&](const MeklValue& mesh) {
+    MeklFields fields = updateField(current.asRecord(), kMesh, ctx.access.bugTarget, [&](const MeklValue& mesh) {
         return moveCornerStsToVertices(ctx.access, ctx.cells.bugTarget, mesh);
     });
     return MeklValue::RECORD(fields);
@@ -146,7 +146,7 @@ MeklValue moveCornerStsOfPackedMesh(const FieldAccess& access, TargetCell& bugTa
     // Both lists replaced as the record walk replaces them: every field of
     // the name, which must be a LIST and the only one.
     auto replaceList = [&](const MeklFields& fields, FieldName name, const MeklValue& list) {
-        return detail::updateWalk(fields, name, bugTarget, [&](const MeklValue& old) {
+        return updateField(fields, name, bugTarget, [&](const MeklValue& old) {
             if (!old.isList()) throw Match();
             return list;
         });

@@ -476,17 +476,12 @@ std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& cont
             warn(context.warnings, kNoImage);
         const MeklValue& image = images.at(imageIndex);
         wrapInRECORD(access.bugTarget, image, [&](const MeklFields& imageFields) {
-            const MeklValue* fileName = lookup(imageFields, kFileName);
-            if (!fileName) detail::forceGetMissing(access, kFileName);
-            const MeklFields neutral =
-                matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *fileName);
+            const MatchContext match{access.bugTarget, "function getFirstColorTexture"};
+            const MeklFields neutral = matchRECORD(match, forceGetField(access, imageFields, kFileName));
             const std::string rendered =
                 neutralToPlatform(access, neutral, context.operatingSystemType, context.cells.errorTarget);
             prepared.textureName = removeFileExtension(baseName(rendered));
-            const MeklValue* resolutionValue = lookup(imageFields, kResolution);
-            if (!resolutionValue) detail::forceGetMissing(access, kResolution);
-            const MeklFields resolution =
-                matchRECORD(MatchContext{access.bugTarget, "function getFirstColorTexture"}, *resolutionValue);
+            const MeklFields resolution = matchRECORD(match, forceGetField(access, imageFields, kResolution));
             prepared.w = forceGetRealField(access, resolution, kW);
             prepared.h = forceGetRealField(access, resolution, kH);
         });

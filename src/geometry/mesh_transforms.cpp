@@ -64,7 +64,7 @@ MeklFields writePoint(const MeklFields& fields, const Point3& p, TargetCell& tar
     }
     const FieldName written[3] = {kX, kY, kZ};
     for (int k = 0; k < 3; ++k)
-        if (count[k] != 1) detail::updateCountFailure(target, fields, written[k]);
+        if (count[k] != 1) updateCountFailure(target, fields, written[k]);
     return out.finish();
 }
 
@@ -111,7 +111,7 @@ MeklValue transformMeshObject(const MeklValue& scene, TargetCell& failureTarget,
     auto moveVertex = [&](const MeklValue& vertex) {
         MeklFields vertexFields = vertex.asRecord();
         bool same = true;
-        MeklFields moved = detail::updateWalk(vertexFields, kPoint, access.bugTarget, [&](const MeklValue& old) {
+        MeklFields moved = updateField(vertexFields, kPoint, access.bugTarget, [&](const MeklValue& old) {
             MeklFields point = matchRECORD(recordUpdate, old);
             Point3 p{getRealField(access, point, kX, 0.0), getRealField(access, point, kY, 0.0),
                      getRealField(access, point, kZ, 0.0)};
@@ -132,9 +132,9 @@ MeklValue transformMeshObject(const MeklValue& scene, TargetCell& failureTarget,
         }
         return MeklValue::LIST(mapList(old.asList(), moveVertex));
     };
-    MeklFields fields = detail::updateWalk(scene.asRecord(), kMesh, access.bugTarget, [&](const MeklValue& old) {
+    MeklFields fields = updateField(scene.asRecord(), kMesh, access.bugTarget, [&](const MeklValue& old) {
         MeklFields mesh = matchRECORD(recordUpdate, old);
-        return MeklValue::RECORD(detail::updateWalk(mesh, kVertices, access.bugTarget, moveVertices));
+        return MeklValue::RECORD(updateField(mesh, kVertices, access.bugTarget, moveVertices));
     });
     return MeklValue::RECORD(fields);
 }

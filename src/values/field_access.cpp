@@ -86,6 +86,8 @@ void forceGetMissing(const FieldAccess& access, FieldKey name) {
     });
 }
 
+}  // namespace detail
+
 void updateCountFailure(TargetCell& target, const MeklFields& fields, FieldKey name) {
     std::string message("Expected field ");
     message.append(name.view());
@@ -93,8 +95,6 @@ void updateCountFailure(TargetCell& target, const MeklFields& fields, FieldKey n
     message.append(printFieldNames(fields));
     reportBug(target, message);
 }
-
-}  // namespace detail
 
 std::int32_t intMatch(const MatchContext& ctx, const MeklValue& v) {
     if (!v.isInt()) kindMismatch(ctx.target, detail::FieldKind::Int, ctx.functionText);
@@ -240,17 +240,23 @@ MeklArray forceGetArrayField(const FieldAccess& access, const MeklFields& fields
                                      "function forceGetArrayField", &MeklValue::isArray, &MeklValue::asArray);
 }
 
+MeklValue forceGetField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
+    const MeklField* f = fields.find(name);
+    if (!f) detail::forceGetMissing(access, name);
+    return f->value();
+}
+
 // ---------------------------------------------------------------------------
 // Update family.
 
 MeklFields updateRealField(const MeklFields& fields, FieldKey name, double r, TargetCell& target) {
-    return detail::updateWalk(fields, name, target, [&](const MeklValue&) { return MeklValue::REAL(r); });
+    return updateField(fields, name, target, [&](const MeklValue&) { return MeklValue::REAL(r); });
 }
 
 MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
                              TargetCell& target) {
     const MeklValue v = MeklValue::RECORD(record);
-    return detail::updateWalk(fields, name, target, [&](const MeklValue&) { return v; });
+    return updateField(fields, name, target, [&](const MeklValue&) { return v; });
 }
 
 MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,

@@ -148,19 +148,23 @@ inline double forceGetRealField(const FieldAccess& access, const MeklFields& fie
 MeklString forceGetStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
 MeklList forceGetListField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
 MeklArray forceGetArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
+// The field's value, whatever its kind; a missing field fails as every
+// forceGet does.
+MeklValue forceGetField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
 
 // ---------------------------------------------------------------------------
 // Update family. Each returns a new field array of the same length in which
 // every field of the name holds its new value (untouched fields are shared),
 // then insists that there was exactly one such field.
 
-namespace detail {
+// The failure of an update whose name does not occur exactly once in
+// `fields`, for code that replaces several fields in one walk.
 [[noreturn]] void updateCountFailure(TargetCell& target, const MeklFields& fields, FieldKey name);
 
-// The walk of every update: newValue(old value) for every field of the name.
+// The named field becomes newValue(old value): the update every other one is
+// made of, for a new value of any kind.
 template <class NewValue>
-MeklFields updateWalk(const MeklFields& fields, FieldKey name, TargetCell& target,
-                      NewValue&& newValue) {
+MeklFields updateField(const MeklFields& fields, FieldKey name, TargetCell& target, NewValue&& newValue) {
     MeklFieldsBuilder out(fields.size());
     std::size_t count = 0;
     for (const MeklField& f : fields) {
@@ -174,7 +178,6 @@ MeklFields updateWalk(const MeklFields& fields, FieldKey name, TargetCell& targe
     if (count != 1) updateCountFailure(target, fields, name);
     return out.finish();
 }
-}  // namespace detail
 
 // The named field becomes REAL r (the old value is not inspected).
 MeklFields updateRealField(const MeklFields& fields, FieldKey name, double r, TargetCell& target);
@@ -185,7 +188,7 @@ template <class F>
 MeklFields updateIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                               F&& f, TargetCell& target) {
     const MatchContext ctx{access.bugTarget, "function updateIntegerField"};
-    return detail::updateWalk(fields, name, target, [&](const MeklValue& old) {
+    return updateField(fields, name, target, [&](const MeklValue& old) {
         return MeklValue::INT(f(intMatch(ctx, old)));
     });
 }
@@ -196,7 +199,7 @@ template <class F>
 MeklFields updateArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                             F&& f, TargetCell& target) {
     const MatchContext ctx{access.bugTarget, "function updateArrayField"};
-    return detail::updateWalk(fields, name, target, [&](const MeklValue& old) {
+    return updateField(fields, name, target, [&](const MeklValue& old) {
         return MeklValue::ARRAY(f(arrayMatch(ctx, old)));
     });
 }
@@ -205,7 +208,7 @@ MeklFields updateArrayField(const FieldAccess& access, const MeklFields& fields,
 // raises Match.
 template <class F>
 MeklFields updateListField(const MeklFields& fields, FieldKey name, F&& f, TargetCell& target) {
-    return detail::updateWalk(fields, name, target, [&](const MeklValue& old) {
+    return updateField(fields, name, target, [&](const MeklValue& old) {
         return MeklValue::LIST(f(old.asList()));
     });
 }

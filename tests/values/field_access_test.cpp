@@ -179,6 +179,10 @@ std::vector<AccessCase> accessCases() {
          chained("sts", "Could not find field sts in forceGetField")},
         {"forceGetArrayField of LIST", [](FA a, MF f) { return show(forceGetArrayField(a, f, "l")); }, "",
          chained("l", "array match error: function forceGetArrayField")},
+        {"forceGetField of any kind", [](FA a, MF f) { return show(forceGetField(a, f, "l").asList()); },
+         "seq(1;2;)", ok()},
+        {"forceGetField missing", [](FA a, MF f) { return show(forceGetField(a, f, "zz").asList()); }, "",
+         chained("zz", "Could not find field zz in forceGetField")},
     };
 }
 
