@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "importers/number_reading.h"
+#include "errors/number_reading.h"
 
 namespace mekalo::MekaloConverter {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Number texts shared by every subsystem. The program writes a minus sign as
-// "~" in its general number texts; the RIB and shader texts use "-".
+// "~" in its general number texts; the RIB and shader texts use "-". Reading
+// numbers from text is errors/number_reading.h.
 
 #include <cstdint>
 #include <string>

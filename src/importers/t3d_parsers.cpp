@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "importers/number_reading.h"
+#include "errors/number_reading.h"
 
 namespace mekalo::T3DParsers {
 

@@ -10,12 +10,12 @@
 
 #include "byte_builder.h"
 #include "errors/int32.h"
+#include "errors/number_reading.h"
 #include "errors/report.h"
 #include "importers/get_cs.h"
 #include "importers/iff.h"
 #include "importers/image_headers.h"
 #include "importers/neutral_file_names.h"
-#include "importers/number_reading.h"
 #include "importers/text_parsers.h"
 
 using namespace mekalo;

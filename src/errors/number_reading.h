@@ -1,6 +1,7 @@
 #pragma once
 // Reading numbers from text: the settings the user types and the number
-// tokens of text object files.
+// tokens of text object files. The other direction, the texts the program
+// writes, is errors/number_text.h.
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "importers/number_reading.h"
+#include "errors/number_reading.h"
 
 #include <charconv>
 #include <cstdlib>
