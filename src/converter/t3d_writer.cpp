@@ -102,83 +102,12 @@ constexpr double kDefaultResolution = 512.0;
 // ---------------------------------------------------------------------------
 // Numbers.
 
-// a * 1e6 as the rounded product and its exact error (Dekker's product: 1e6
-// needs 14 bits, so the halves of a times 1e6 are exact).
-void timesMillion(double a, double& product, double& error) {
-    constexpr double kMillion = 1e6;
-    constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-    product = a * kMillion;
-    double c = kSplitter * a;
-    double high = c - (c - a);
-    double low = a - high;
-    error = (high * kMillion - product) + low * kMillion;
-}
-
-// Below this |value| * 1e6 stays under 2^52, so a unit in the last place of
-// the product is at most 0.5 and the product's fraction decides the rounding.
-constexpr double kFastLimit = 4.0e9;
-
-// The longest number text: sign, 309 integer digits, point, six decimals.
-constexpr std::size_t kMaxNumberText = 320;
 // The longest vector line: label, three numbers, two commas, CR LF.
-constexpr std::size_t kMaxVectorLine = 16 + 3 * kMaxNumberText + 4;
-
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-char* writePair(char* p, unsigned v) {
-    std::memcpy(p, &kDigitPairs[2 * v], 2);
-    return p + 2;
-}
+constexpr std::size_t kMaxVectorLine = 16 + 3 * kMaxT3DNumberText + 4;
 
 char* writeText(char* p, std::string_view text) {
     std::memcpy(p, text.data(), text.size());
     return p + text.size();
-}
-
-// Writes the number form at p (at most kMaxNumberText characters) and returns
-// its end.
-char* writeT3DNumber(char* p, double value) {
-    if (std::isnan(value)) return writeText(p, "+00nan.000000");
-    if (std::isinf(value)) return writeText(p, value < 0 ? "-00inf.000000" : "+00inf.000000");
-    *p++ = std::signbit(value) ? '-' : '+';
-    const double a = std::fabs(value);
-    if (!(a < kFastLimit)) {
-        // The exact conversion of the library; ten integer digits or more.
-        return std::to_chars(p, p + kMaxNumberText - 1, a, std::chars_format::fixed, 6).ptr;
-    }
-    // Round a * 1e6 to the nearest integer as fixed-point printing rounds
-    // the exact binary value: ties (only exact ones) to even.
-    double product, error;
-    timesMillion(a, product, error);
-    auto n = static_cast<std::uint64_t>(product);  // the floor: product is not negative
-    const double fraction = product - static_cast<double>(n);
-    if (fraction > 0.5 || (fraction == 0.5 && (error > 0.0 || (error == 0.0 && (n & 1u) != 0)))) ++n;
-    std::uint64_t whole = n / 1000000;
-    auto decimals = static_cast<unsigned>(n % 1000000);
-    if (whole < 100000) {
-        auto w = static_cast<unsigned>(whole);
-        *p++ = static_cast<char>('0' + w / 10000);
-        w %= 10000;
-        p = writePair(p, w / 100);
-        p = writePair(p, w % 100);
-    } else {
-        char digits[24];
-        char* start = digits + sizeof digits;
-        for (; whole != 0; whole /= 10) *--start = static_cast<char>('0' + whole % 10);
-        p = writeText(p, std::string_view(start, static_cast<std::size_t>(digits + sizeof digits - start)));
-    }
-    *p++ = '.';
-    p = writePair(p, decimals / 10000);
-    decimals %= 10000;
-    p = writePair(p, decimals / 100);
-    return writePair(p, decimals % 100);
 }
 
 // The three coordinates joined by "," (at most kMaxVectorLine characters).
@@ -861,11 +790,6 @@ private:
 };
 
 }  // namespace
-
-std::string formatT3DNumber(double value) {
-    char text[kMaxNumberText];
-    return std::string(text, writeT3DNumber(text, value));
-}
 
 void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out) {
     Mesh mesh = unpackPolygonMeshTop(context, scene);

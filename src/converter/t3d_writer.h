@@ -45,10 +45,4 @@ void translate(const T3DWriterContext& context, const MeklValue& scene, const st
 // The same text written to any output (translate opens the file and calls it).
 void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutput& out);
 
-// A coordinate as T3D writes it: sign, at least five integer digits, six
-// decimals ("+00012.500000", "-00003.250000", "+123456.000000"). Infinities
-// are "+00inf.000000" and "-00inf.000000"; a NaN, whatever its sign bit, is
-// "+00nan.000000".
-std::string formatT3DNumber(double value);
-
 }  // namespace mekalo::ExportUnrealT3D

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +72,73 @@ TEST(NumberText, Integers) {
         {std::numeric_limits<std::int64_t>::min(), "~9223372036854775808"},
     };
     for (const auto& [n, text] : cases) EXPECT_EQ(intToString(n), text);
+}
+
+TEST(T3DNumber, Table) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12.5, "+00012.500000"},
+        {-3.25, "-00003.250000"},
+        {0.0, "+00000.000000"},
+        {-0.0, "-00000.000000"},
+        {123456.0, "+123456.000000"},
+        {1.0 / 512.0, "+00000.001953"},
+        {4e-7, "+00000.000000"},
+        {-4e-7, "-00000.000000"},
+        {6e-7, "+00000.000001"},
+        {99999.9999996, "+100000.000000"},
+        {-512.0, "-00512.000000"},
+        // Exact binary ties round to even, as fixed-point printing does.
+        {0.0078125, "+00000.007812"},
+        {0.0234375, "+00000.023438"},
+        {1e10, "+10000000000.000000"},
+        {-1e20, "-100000000000000000000.000000"},
+        {inf, "+00inf.000000"},
+        {-inf, "-00inf.000000"},
+        {std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
+        {-std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(formatT3DNumber(c.value), c.text) << c.value;
+}
+
+// The number form rebuilt from the C library's own fixed-point text.
+std::string fromPrintf(double value) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.6f", value);
+    std::string text(buf);
+    bool negative = text[0] == '-';
+    if (negative) text.erase(0, 1);
+    std::size_t point = text.find('.');
+    std::string whole = text.substr(0, point);
+    while (whole.size() < 5) whole.insert(0, "0");
+    return (negative ? "-" : "+") + whole + text.substr(point);
+}
+
+TEST(T3DNumber, AgreesWithFixedPointPrintingOnRandomValues) {
+    std::mt19937_64 rng(20240611);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-30, 40);
+    std::uniform_int_distribution<std::uint64_t> bits;
+    for (int i = 0; i < 200000; ++i) {
+        double v;
+        switch (i % 4) {
+            case 0: v = std::ldexp(unit(rng), exponent(rng)); break;
+            // Values near a rounding boundary of the sixth decimal.
+            case 1: v = (std::floor(unit(rng) * 1e9) + 0.5) / 1e6; break;
+            // Short decimals, the usual coordinates.
+            case 2: v = std::round(unit(rng) * 1e7) / 1e3; break;
+            default: {
+                std::uint64_t b = bits(rng);
+                std::memcpy(&v, &b, sizeof v);
+                if (!std::isfinite(v)) continue;
+                break;
+            }
+        }
+        ASSERT_EQ(formatT3DNumber(v), fromPrintf(v)) << std::hexfloat << v;
+    }
 }
 
 }  // namespace
