@@ -149,72 +149,59 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Output: text gathers in one buffer and reaches the stream in large pieces.
+// Output: the lines are made in place, in the output's own buffer.
 
 class TextBuffer {
 public:
-    explicit TextBuffer(TextOutput& out) : out_(out), text_(std::make_unique<char[]>(kCapacity)) {}
+    explicit TextBuffer(TextOutput& out) : out_(out) {}
 
-    void append(std::string_view text) {
-        if (text.size() > kCapacity / 2) {
-            flush();
-            out_.write(text);
-            return;
-        }
-        commit(writeText(room(text.size()), text));
-    }
+    void append(std::string_view text) { out_.write(text); }
 
     // 6 blanks, the label, one blank (all in `label`), the vector, CR LF.
     void writeT3DVectorLine(std::string_view label, const Point3& v) {
-        commit(lineEnd(writeT3DVector(writeLabel(room(kMaxVectorLine), label), v)));
+        out_.commit(lineEnd(writeT3DVector(writeLabel(out_.room(kMaxVectorLine), label), v)));
     }
 
     // The same line with the vector's text already made.
     void writeT3DVectorLine(std::string_view label, std::string_view vectorText) {
-        char* p = writeLabel(room(kLabelWidth + vectorText.size() + 2), label);
-        commit(lineEnd(writeText(p, vectorText)));
+        char* p = writeLabel(out_.room(kLabelWidth + vectorText.size() + 2), label);
+        out_.commit(lineEnd(writeText(p, vectorText)));
     }
 
     // A vertex line; the usual short text is copied as one block.
     void writeVertexLine(std::string_view vectorText) {
-        char* p = writeLabel(room(kLabelWidth + std::max(vectorText.size(), VertexTexts::kSlack) + 2), kVertexLabel);
+        char* p = writeLabel(out_.room(kLabelWidth + std::max(vectorText.size(), VertexTexts::kSlack) + 2), kVertexLabel);
         if (vectorText.size() <= VertexTexts::kSlack)
             std::memcpy(p, vectorText.data(), VertexTexts::kSlack);
         else
             std::memcpy(p, vectorText.data(), vectorText.size());
-        commit(lineEnd(p + vectorText.size()));
+        out_.commit(lineEnd(p + vectorText.size()));
     }
 
     // "   Begin Polygon Item=OUTSIDE Texture=" + name + " Link=" + number, CR LF.
     void writePolygonHeader(std::string_view textureName, std::size_t number) {
-        if (textureName.size() > kCapacity / 2) {
+        constexpr std::size_t kNumberText = 24;
+        if (textureName.size() > kLongName) {
             append(kPolygonHeader);
             append(textureName);
             append(kLink);
-            writeNumber(number);
+            char text[kNumberText];
+            append(std::string_view(text, std::to_chars(text, text + kNumberText, number).ptr));
             append("\r\n");
             return;
         }
-        char* p = room(kPolygonHeader.size() + textureName.size() + kLink.size() + 24 + 2);
+        char* p = out_.room(kPolygonHeader.size() + textureName.size() + kLink.size() + kNumberText + 2);
         std::memcpy(p, kPolygonHeader.data(), kPolygonHeader.size());
         p = writeText(p + kPolygonHeader.size(), textureName);
         std::memcpy(p, kLink.data(), kLink.size());
-        p = std::to_chars(p + kLink.size(), p + kLink.size() + 24, number).ptr;
-        commit(lineEnd(p));
-    }
-
-    void writeNumber(std::size_t n) {
-        char* p = room(24);
-        commit(std::to_chars(p, p + 24, n).ptr);
-    }
-
-    void flush() {
-        if (used_ != 0) out_.write(std::string_view(text_.get(), used_));
-        used_ = 0;
+        p = std::to_chars(p + kLink.size(), p + kLink.size() + kNumberText, number).ptr;
+        out_.commit(lineEnd(p));
     }
 
 private:
-    static constexpr std::size_t kCapacity = 1 << 16;
+    // A texture name longer than this is written in pieces rather than made
+    // in place.
+    static constexpr std::size_t kLongName = 4096;
 
     // Every label has the same width, so its copy is a fixed one.
     static char* writeLabel(char* p, std::string_view label) {
@@ -227,16 +214,7 @@ private:
         return p + 2;
     }
 
-    // Where n more characters can be written.
-    char* room(std::size_t n) {
-        if (used_ + n > kCapacity) flush();
-        return text_.get() + used_;
-    }
-    void commit(char* end) { used_ = static_cast<std::size_t>(end - text_.get()); }
-
     TextOutput& out_;
-    std::unique_ptr<char[]> text_;
-    std::size_t used_ = 0;
 };
 
 void warn(TextOutput& warnings, std::string_view message) {
@@ -807,21 +785,11 @@ void writeT3D(const T3DWriterContext& context, const MeklValue& scene, TextOutpu
     // What was written before a failure stays in the output, as far as the
     // failing polygon's header line (a file from openOutputFile is then
     // discarded whole).
-    try {
-        for (std::size_t number = 0; number < polygons.items.size(); ++number) {
-            const PolygonItem& item = polygons.items[number];
-            writer.writePolygon(item, std::span(polygons.corners.data() + item.start, item.count), number);
-        }
-    } catch (...) {
-        try {
-            buffer.flush();
-        } catch (...) {
-            // The first failure is the one to report.
-        }
-        throw;
+    for (std::size_t number = 0; number < polygons.items.size(); ++number) {
+        const PolygonItem& item = polygons.items[number];
+        writer.writePolygon(item, std::span(polygons.corners.data() + item.start, item.count), number);
     }
     buffer.append(kEndPolyList);
-    buffer.flush();
     out.flush();
 }
 

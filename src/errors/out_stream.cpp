@@ -138,6 +138,28 @@ void OutStream::write(std::string_view text) {
     if (lineBuffered_ && text.find('\n') != std::string_view::npos) flush();
 }
 
+char* OutStream::room(std::size_t n) {
+    if (fd_ < 0) throw Io();
+    roomOutside_ = n > kBufferSize;
+    if (roomOutside_) {
+        flush();
+        return TextOutput::room(n);
+    }
+    if (n > kBufferSize - used_) flush();
+    return buffer_ + used_;
+}
+
+void OutStream::commit(const char* end) {
+    if (roomOutside_) {
+        roomOutside_ = false;
+        TextOutput::commit(end);
+        return;
+    }
+    const char* start = buffer_ + used_;
+    used_ = static_cast<std::size_t>(end - buffer_);
+    if (lineBuffered_ && std::memchr(start, '\n', static_cast<std::size_t>(end - start))) flush();
+}
+
 void OutStream::writeByteSlow(std::uint8_t byte) {
     char c = static_cast<char>(byte);
     write(std::string_view(&c, 1));

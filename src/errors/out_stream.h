@@ -18,7 +18,9 @@ namespace mekalo {
 
 class OutStream final : public TextOutput {
 public:
-    static constexpr std::size_t kBufferSize = 4096;
+    // Large enough that a writer of a file of hundreds of megabytes makes
+    // few system calls.
+    static constexpr std::size_t kBufferSize = 1 << 16;
 
     // Creates the file, or truncates it when it exists. Raises Io when it
     // cannot be opened.
@@ -54,6 +56,11 @@ public:
         buffer_[used_++] = static_cast<char>(byte);
     }
     void flush() override;
+    // Room in the stream's own buffer (the buffer is written out first when
+    // less is left); a room larger than the whole buffer is a text of its
+    // own, written at the commit. Raises Io on a closed stream.
+    char* room(std::size_t n) override;
+    void commit(const char* end) override;
 
     // Flushes and closes (and, for a stream from openReplacing, puts the file
     // in place); the stream leaves the list of open streams even when this
@@ -86,6 +93,8 @@ private:
     std::string temporary_;
     std::uint64_t written_ = 0;
     std::size_t used_ = 0;
+    // The room handed out lies outside the buffer (it was larger).
+    bool roomOutside_ = false;
     char buffer_[kBufferSize];
     OutStream* prev_ = nullptr;
     OutStream* next_ = nullptr;

@@ -3,6 +3,7 @@
 // writers all write through this interface, so a test or the message area can
 // stand in for a file.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,23 @@ public:
     virtual ~TextOutput() = default;
     virtual void write(std::string_view text) = 0;
     virtual void flush() = 0;
+
+    // Writing in place, for a writer that makes much text in small pieces:
+    // room(n) gives room for n more characters after what was written, and
+    // commit(end) takes what was written into it, up to `end`. Nothing else
+    // is written to the output between the two. An output with a buffer of
+    // its own hands out that buffer; any other one gets a text kept here,
+    // which commit writes.
+    virtual char* room(std::size_t n) {
+        room_.resize(n);
+        return room_.data();
+    }
+    virtual void commit(const char* end) {
+        write(std::string_view(room_.data(), static_cast<std::size_t>(end - room_.data())));
+    }
+
+private:
+    std::string room_;
 };
 
 // Collects everything written, and counts the flushes.
@@ -20,6 +38,12 @@ class StringOutput final : public TextOutput {
 public:
     void write(std::string_view text) override { text_.append(text); }
     void flush() override { ++flushes_; }
+    char* room(std::size_t n) override {
+        const std::size_t start = text_.size();
+        text_.resize(start + n);
+        return text_.data() + start;
+    }
+    void commit(const char* end) override { text_.resize(static_cast<std::size_t>(end - text_.data())); }
 
     const std::string& text() const { return text_; }
     int flushes() const { return flushes_; }

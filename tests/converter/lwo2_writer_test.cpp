@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "converter/converter_harness.h"
+#include "errors/out_stream.h"
 #include "support/packed_records.h"
 #include "support/test_support.h"
 
@@ -195,7 +196,9 @@ TEST_F(WriterTest, AnExistingFileIsReplaced) {
 TEST_F(WriterTest, AWriteFailureIsChainedUnderTheChunkAndClosesTheStream) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     file = "/dev/full";
-    std::vector<MeklValue> vertices(2000, vertex(1, 2, 3));
+    // More points (12 bytes each) than the stream's buffer holds, so the
+    // first write out comes while the points are written.
+    std::vector<MeklValue> vertices(OutStream::kBufferSize / 8, vertex(1, 2, 3));
     std::string message = failure(scene(mesh(vertices, {})));
     EXPECT_EQ(message,
               "Exception in outPoints\n\nThe exception which caused this:\nNo space left on device\n");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +59,40 @@ TEST(OutStream, WritesOutWhenTheBufferOverflows) {
     std::string bytes = readFileBytes(path);
     EXPECT_EQ(bytes.substr(OutStream::kBufferSize - 1, 3), "bcd");
     EXPECT_EQ(s->bytesWritten(), 4 * OutStream::kBufferSize + 1);
+}
+
+// A writer that makes its text in place writes into the stream's own
+// buffer; the buffer goes out first when the room asked for is not left.
+TEST(OutStream, WritesInPlaceIntoItsBuffer) {
+    TempDir dir;
+    auto path = dir / "out.t3d";
+    auto s = OutStream::openFile(path.string());
+    s->write("Begin ");
+    char* p = s->room(16);
+    std::memcpy(p, "PolyList\r\n", 10);
+    s->commit(p + 10);
+    EXPECT_EQ(sizeOf(path), 0u);
+    EXPECT_EQ(s->bytesWritten(), 16u);
+    s->write(std::string(OutStream::kBufferSize - 20, 'a'));
+    p = s->room(8);  // 4 bytes left: the buffer goes out first
+    EXPECT_EQ(sizeOf(path), OutStream::kBufferSize - 4);
+    std::memcpy(p, "bcd", 3);
+    s->commit(p + 3);
+    // A room larger than the whole buffer.
+    p = s->room(OutStream::kBufferSize + 1);
+    EXPECT_EQ(sizeOf(path), OutStream::kBufferSize - 1);
+    std::memset(p, 'e', OutStream::kBufferSize + 1);
+    s->commit(p + OutStream::kBufferSize + 1);
+    p = s->room(1);
+    *p = 'f';
+    s->commit(p + 1);
+    s->close();
+    const std::string bytes = readFileBytes(path);
+    EXPECT_EQ(bytes.size(), 2 * OutStream::kBufferSize + 1);
+    EXPECT_EQ(bytes.substr(0, 16), "Begin PolyList\r\n");
+    EXPECT_EQ(bytes.substr(OutStream::kBufferSize - 5, 5), "abcde");
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "ef");
+    EXPECT_THROW(s->room(1), Io);
 }
 
 TEST(OutStream, OpenFailureRaisesIoWithTheSystemsReason) {
@@ -171,6 +206,15 @@ TEST(OutStream, LineBufferedOnATerminal) {
     s->write("erting");
     s->writeByte('\n');
     EXPECT_EQ(tty.received(), "erting\n");
+    // Text made in place goes out at its line end too.
+    char* p = s->room(8);
+    std::memcpy(p, "Done", 4);
+    s->commit(p + 4);
+    EXPECT_EQ(tty.received(), "");
+    p = s->room(8);
+    std::memcpy(p, "!\n", 2);
+    s->commit(p + 2);
+    EXPECT_EQ(tty.received(), "Done!\n");
     s->close();
 }
 
