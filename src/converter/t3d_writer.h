@@ -16,28 +16,12 @@
 // found!\n").
 
 #include <string>
-#include <string_view>
 
-#include "errors/report.h"
+#include "converter/t3d_writer_context.h"
 #include "errors/text_output.h"
-#include "values/field_access.h"
 #include "values/mekl_value.h"
 
 namespace mekalo::ExportUnrealT3D {
-
-struct T3DWriterContext {
-    // lineTarget: faces that are dropped; errorTarget: the scene checks and
-    // the index failures; bugTarget: field access.
-    ReportCells& cells;
-    const FieldAccess& access;
-    // Warnings that leave the file going: the program's standard output.
-    TextOutput& warnings;
-    // "Unix" or "Windows": how an image's file name is rendered before the
-    // texture name is taken from it.
-    std::string_view operatingSystemType;
-    // The file the scene was read from, which the output must never replace.
-    std::string sourceName = {};
-};
 
 // Writes the scene as the T3D file `outputName`.
 void translate(const T3DWriterContext& context, const MeklValue& scene, const std::string& outputName);
