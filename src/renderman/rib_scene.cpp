@@ -9,6 +9,7 @@
 #include "errors/number_text.h"
 #include "geometry/point_records.h"
 #include "importers/neutral_file_names.h"
+#include "renderman/rib_statements.h"
 #include "renderman/shader_generation.h"
 #include "values/mekl_print.h"
 #include "values/packed_mesh.h"
@@ -374,8 +375,10 @@ void exportPackedMesh(const SceneParts& scene, const PolygonGroups& groups, std:
 
     ExportRI::ShaderNames ownNames;
     ExportRI::ShaderNames& shaderNames = context.shaderNames ? *context.shaderNames : ownNames;
+    const ExportRI::ShaderContext shaders{context.cells,    context.access,   context.routes,    context.tokens,
+                                          context.progress, context.slTables, context.sourceName};
     for (std::size_t i = 0; i < groups.bySurface.size(); ++i) {
-        ExportRI::generateSurface(scene.surfaces[i], scene.images, context, shaderNames, shaderDirectory);
+        ExportRI::generateSurface(scene.surfaces[i], scene.images, shaders, shaderNames, shaderDirectory);
         if (!groups.bySurface[i].counts.empty()) meshes.write(groups.bySurface[i]);
     }
 }
@@ -434,16 +437,6 @@ void writeScene(const MeklValue& scene, RIBExportContext& context, const std::fi
 }
 
 }  // namespace
-
-std::string outDeclare(RibRoutes& routes, RibTokenSet& tokens, std::string_view name, std::string_view type) {
-    outF(routes, "Declare");
-    outSPF(routes);
-    ribQuoted(routes, name);
-    outSPF(routes);
-    ribQuoted(routes, type);
-    outNLF(routes);
-    return ribTokenInsert(tokens, name);
-}
 
 void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context) {
     const std::filesystem::path shaderDirectory =

@@ -75,8 +75,4 @@ struct RIBExportContext {
 // written.
 void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context);
 
-// "Declare", the quoted name, the quoted type and a line end; the name is
-// then registered as a token and returned.
-std::string outDeclare(RibRoutes& routes, RibTokenSet& tokens, std::string_view name, std::string_view type);
-
 }  // namespace mekalo::ExportRIB

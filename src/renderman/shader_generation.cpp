@@ -5,6 +5,7 @@
 #include "errors/number_text.h"
 #include "errors/out_stream.h"
 #include "errors/output_file.h"
+#include "renderman/rib_statements.h"
 #include "renderman/shader_body.h"
 #include "renderman/sl_check.h"
 #include "renderman/sl_print.h"
@@ -38,18 +39,11 @@ constexpr std::string_view kReservedNames[] = {
     "illuminate", "illuminance", "solar", "texture", "environment", "shadow", "bump",
 };
 
-ShaderBodyContext bodyContext(const ExportRIB::RIBExportContext& context, const MeklList& images) {
+ShaderBodyContext bodyContext(const ShaderContext& context, const MeklList& images) {
     return ShaderBodyContext{context.cells.textTarget, context.cells.errorTarget, context.access, images};
 }
 
 std::string textureFileName(std::int32_t image) { return "fileTex" + intToString(image); }
-
-void writeColorStatement(RibRoutes& routes, std::string_view keyword, const MeklRealArray& color) {
-    outF(routes, keyword);
-    outSPF(routes);
-    ribRealArray(routes, std::span<const double>(color.data(), color.size()), true);
-    outNLF(routes);
-}
 
 // Kd, Ks and luminosity, each 0 unless the RIB passes a value; one string
 // per distinct texture file, "" unless the RIB names it; and the s and t of
@@ -180,7 +174,7 @@ std::string ShaderNames::take(std::string_view surfaceName) {
     return name;
 }
 
-std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& context, const MeklList& textures) {
+std::vector<RIBParameter> makeTextureParam(const ShaderContext& context, const MeklList& textures) {
     std::vector<RIBParameter> parameters;
     TernaryStringMap<bool> met;
     for (const MeklValue& texture : textures) {
@@ -198,7 +192,7 @@ std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& co
     return parameters;
 }
 
-void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB::RIBExportContext& context,
+void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context,
                      ShaderNames& names, const std::filesystem::path& shaderDirectory) {
     TargetCell& errorTarget = context.cells.errorTarget;
     RibRoutes& routes = context.routes;
@@ -226,8 +220,8 @@ void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB
                                             {"Ks", RIBFloat{specularity}},
                                             {"luminosity", RIBFloat{luminosity}}};
     for (RIBParameter& p : makeTextureParam(context, textures)) parameters.push_back(std::move(p));
-    writeColorStatement(routes, "Color", color);
-    writeColorStatement(routes, "Opacity", opacity);
+    ExportRIB::writeColorStatement(routes, "Color", std::span<const double>(color.data(), color.size()));
+    ExportRIB::writeColorStatement(routes, "Opacity", std::span<const double>(opacity.data(), opacity.size()));
     outF(routes, "Surface");
     outSPF(routes);
     ribQuoted(routes, ribTokenInsert(context.tokens, shaderName));

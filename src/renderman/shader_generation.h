@@ -12,9 +12,31 @@
 #include <string_view>
 #include <vector>
 
-#include "renderman/rib_scene.h"
+#include "errors/progress_route.h"
+#include "errors/report.h"
+#include "renderman/rib_output.h"
+#include "renderman/rib_tokens.h"
+#include "renderman/sl_types.h"
+#include "values/field_access.h"
+#include "values/mekl_value.h"
 
 namespace mekalo::ExportRI {
+
+// What the shader generation of one RIB export works with.
+struct ShaderContext {
+    // textTarget: the shader warnings and the shading-language check's
+    // messages; errorTarget: the failures.
+    ReportCells& cells;
+    const FieldAccess& access;
+    // The open RIB file, which takes the surface's statements.
+    RibRoutes& routes;
+    RibTokenSet& tokens;
+    // "Writing RenderMan shader file ...".
+    ProgressRoute& progress;
+    const SlTables& slTables;
+    // The file the scene was read from, which no shader file may replace.
+    const std::string& sourceName;
+};
 
 // A name the shading language and the file system both take: letters, digits
 // and "_" stay, every other byte becomes "_", a leading digit gets a "_" in
@@ -42,12 +64,12 @@ private:
 // The RIB parameters of the surface's textures: one "fileTex" + image index
 // per distinct image, in order of first appearance (each name registered as a
 // token).
-std::vector<RIBParameter> makeTextureParam(const ExportRIB::RIBExportContext& context, const MeklList& textures);
+std::vector<RIBParameter> makeTextureParam(const ShaderContext& context, const MeklList& textures);
 
 // The surface's statements in the RIB file and its shader file, named after
 // the surface, in shaderDirectory. `images` are the scene's images, whose
 // pixel sizes place the planar textures.
-void generateSurface(const MeklValue& surface, const MeklList& images, ExportRIB::RIBExportContext& context,
+void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context,
                      ShaderNames& names, const std::filesystem::path& shaderDirectory);
 
 }  // namespace mekalo::ExportRI
