@@ -35,7 +35,9 @@ std::optional<std::string> selectedEntry(const ChoiceControl& choice) {
 }
 
 // A reading step of the check: its own CLOptionsError message, or the step's
-// fixed message for any other failure.
+// fixed message for the other failures of a reading (a transformation piece
+// too short to cut, a whole number beyond 32 bits). A fault of the program
+// or memory running out is not a bad setting and goes on up.
 template <class Read>
 auto checkedRead(TargetCell& messageTarget, std::string_view fixedMessage, Read&& read) {
     std::string message;
@@ -43,7 +45,9 @@ auto checkedRead(TargetCell& messageTarget, std::string_view fixedMessage, Read&
         return read();
     } catch (const CLOptionsError& e) {
         message = e.message;
-    } catch (...) {
+    } catch (const Subscript&) {
+        message = fixedMessage;
+    } catch (const Overflow&) {
         message = fixedMessage;
     }
     refuse(messageTarget, message);

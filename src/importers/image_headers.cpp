@@ -51,14 +51,20 @@ PixelSize targaHeader(const InputPosition& start) {
     return {width.value, height.value};
 }
 
+// Whether the reads run to their end: the readers' own rejections and every
+// failed byte read (a file that ends first, a word too large for an
+// integer) are a failed match.
 template <class Reads>
 bool probe(Reads reads, const InputPosition& start) {
     try {
         reads(start);
         return true;
-    } catch (...) {
-        return false;
+    } catch (const NotBMPImage&) {
+    } catch (const NotTargaImage&) {
+    } catch (const SyntaxError&) {
+    } catch (const Overflow&) {
     }
+    return false;
 }
 
 }  // namespace

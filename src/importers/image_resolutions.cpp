@@ -48,12 +48,23 @@ MeklValue makeImageResolution(ProgressRoute& progress, TargetCell& target, bool 
     double w = defaultWidth;
     double h = defaultHeight;
     if (autoDetect) {
+        // The failures of the detection: the reports of the open and of the
+        // header readers (raised by the target, or after it as Error), and no
+        // format matching. Anything else, a fault of the program or memory
+        // running out, is not a missing resolution and goes on up.
+        auto warn = [&] {
+            outF(progress, "Warning: Could not get resolution of the image file \"" + fileName + "\"\n");
+        };
         try {
             PixelSize size = detect(target, fileName);
             w = size.width;
             h = size.height;
-        } catch (...) {
-            outF(progress, "Warning: Could not get resolution of the image file \"" + fileName + "\"\n");
+        } catch (const Error&) {
+            warn();
+        } catch (const PlainError&) {
+            warn();
+        } catch (const NotTargaImage&) {
+            warn();
         }
         outF(progress, "Using pixel resolution " + realToString(w) + "x" + realToString(h) + " for the image file " +
                            fileName + "\n");

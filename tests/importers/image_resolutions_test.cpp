@@ -163,6 +163,31 @@ TEST(ImageResolutions, MissingFileIsReportedThenWarned) {
     EXPECT_EQ(r.w, 512.0);
 }
 
+// The detection's failures are the reports of the open and of the header
+// readers, however the target raises them; a Bug is a fault of the program,
+// not a missing resolution, and goes on up.
+TEST(ImageResolutions, ReportsRaisedByTheTargetAreWarnedAndABugGoesOn) {
+    test::TempDir dir;
+    const std::string name = (dir / "missing.bmp").string();
+    StringOutput reportSink;
+    const ReportTarget warned[] = {target::RaiseError{}, target::ToStreamLineRaiseError{&reportSink}};
+    for (const ReportTarget& t : warned) {
+        StringOutput progressSink;
+        ProgressRoute progress;
+        progress.setRoute(&progressSink);
+        TargetCell target(t);
+        MeklValue r = makeImageResolution(progress, target, true, 512.0, 256.0, name);
+        EXPECT_EQ(r.asRecord()[0].value().asReal(), 512.0);
+        EXPECT_EQ(progressSink.text(), warningLine(name) + usingLine("512", "256", name));
+    }
+    StringOutput progressSink;
+    ProgressRoute progress;
+    progress.setRoute(&progressSink);
+    TargetCell bugs(target::RaiseBug{});
+    EXPECT_THROW(makeImageResolution(progress, bugs, true, 512.0, 256.0, name), Bug);
+    EXPECT_EQ(progressSink.text(), "");
+}
+
 // An object file may name anything as its image: a pipe (whose open would
 // wait for a writer) or a folder is taken like a file that is missing.
 TEST(ImageResolutions, OnlyRegularFilesAreOpened) {
