@@ -13,14 +13,18 @@ namespace mekalo::ImporterFrame {
 
 namespace {
 
-// "FORM", a length that is read but not checked, then the form type.
+// "FORM", a length that is read but not checked, then the form type. A file
+// too short for them is no such file (the short read of the length comes in
+// its context, as an Error).
 bool iffProbe(std::string_view formType, const InputPosition& start) {
     try {
         Read<IFF::ChunkHeader> form = IFF::readChunkHeader(start);
         if (form.value.id != "FORM") return false;
         const double score = GetCs::readChunkId(form.next).value == formType ? 1.0 : 0.0;
         return score == 1.0;
-    } catch (...) {
+    } catch (const SyntaxError&) {
+        return false;
+    } catch (const Error&) {
         return false;
     }
 }

@@ -23,7 +23,7 @@ bool probeT3D(std::string_view text) {
         TextInput at = g.beginPolyList(TextInput(text)).rest;
         g.beginPolygon(at);
         return true;
-    } catch (...) {
+    } catch (const TextSyntaxError&) {
         return false;
     }
 }
