@@ -14,9 +14,9 @@
 #include "errors/exceptions.h"
 #include "errors/int32.h"
 #include "errors/number_text.h"
-#include "geometry/matrix4x4.h"
-#include "geometry/transform_steps.h"
 #include "importers/lightwave_surfaces.h"
+#include "importers/lwo2_layer_tree.h"
+#include "importers/lwo2_vertex_sts.h"
 #include "importers/neutral_file_names.h"
 #include "importers/support_address.h"
 #include "values/block_pool.h"
@@ -30,30 +30,18 @@ namespace mekalo::LWO2ToMeklScene {
 namespace {
 
 using MeklScene::kCoordinateSystem;
-using MeklScene::kCorners;
-using MeklScene::kFaces;
 using MeklScene::kFileName;
 using MeklScene::kImage;
 using MeklScene::kImages;
 using MeklScene::kMesh;
 using MeklScene::kOpacity;
-using MeklScene::kPoint;
 using MeklScene::kProjection;
-using MeklScene::kS;
 using MeklScene::kStIndex;
-using MeklScene::kSts;
-using MeklScene::kSurface;
 using MeklScene::kSurfaces;
-using MeklScene::kT;
 using MeklScene::kTextureChannel;
 using MeklScene::kTextures;
 using MeklScene::kTransforms;
 using MeklScene::kValue;
-using MeklScene::kVertex;
-using MeklScene::kVertices;
-using MeklScene::kX;
-using MeklScene::kY;
-using MeklScene::kZ;
 
 // ---------------------------------------------------------------------------
 // Texts.
@@ -74,17 +62,6 @@ std::string missingParentSurfaceWarning(const std::string& name, const std::stri
            parent + "\" does not exist in the object!\n";
 }
 
-std::string missingParentLayerWarning(std::int32_t layer, std::int32_t parent) {
-    return "Warning: The layer " + intToString(layer) + " names the parent layer " + intToString(parent) +
-           ", which does not exist in the object!\nThe layer is read as a top-level layer.\n";
-}
-
-constexpr std::string_view kTooManyTextureCoordinates =
-    "Error: The texture coordinates of this object need far more memory than its file size allows!\n";
-
-constexpr std::string_view kHierarchyTooDeep =
-    "Error: The layer hierarchy of this object is too deep for the number of its points!\n";
-
 constexpr std::string_view kWrongVMAPDimension = "Internal Error: Wrong dimension of a TXUVVMAP entry!\n";
 constexpr std::string_view kWrongVMADDimension = "Internal Error: Wrong dimension of a TXUVVMAD entry!\n";
 constexpr std::string_view kNoMeshes = "Internal error: No meshes in mergeMeshList!\n";
@@ -101,13 +78,7 @@ std::string surfaceIndexNotFound(const std::string& name) {
 }
 
 // ---------------------------------------------------------------------------
-// Field names, interned once.
-
-// ---------------------------------------------------------------------------
 // Layer scenes.
-
-// One (s, t) entry, as the scene's columns hold it.
-using St = StPair;
 
 struct Texture {
     Point3 center, size, rotation;
@@ -125,116 +96,6 @@ struct Texture {
 struct Surface {
     const LWO2::SurfaceRecord* record;
     std::vector<Texture> textures;
-};
-
-// The coordinates of one point or corner, entry k for set k; an entry that
-// no map filled holds (0, 0).
-using StArray = std::vector<St>;
-
-// The coordinates the scene will hold, counted as they are made. A point's or
-// corner's array reaches up to the highest set that names it, and a corner
-// named by a discontinuous map starts as a copy of its vertex's array, so a
-// small file of many sparse maps could otherwise ask for an array of every
-// set at every point and corner: a few hundred kilobytes for many gigabytes.
-// Real objects hold well under one coordinate per byte of their file.
-class StAllowance {
-public:
-    StAllowance(std::size_t fileBytes, TargetCell& errorTarget)
-        : left_(kFloor + fileBytes), errorTarget_(errorTarget) {}
-    void take(std::size_t count) {
-        if (count > left_) reportFailure(kSeverityError, errorTarget_, kTooManyTextureCoordinates);
-        left_ -= count;
-    }
-    static constexpr std::size_t kFloor = std::size_t{1} << 16;
-
-private:
-    std::size_t left_;
-    TargetCell& errorTarget_;
-};
-
-void putSt(StArray& sts, std::size_t k, const St& st, StAllowance& allowance) {
-    if (sts.size() <= k) {
-        allowance.take(k + 1 - sts.size());
-        sts.resize(k + 1);
-    }
-    sts[k] = st;
-}
-
-// The coordinates of every point of a layer. Most layers have a map or two
-// naming most of their points: those are held flat, `sets` entries per point.
-// A layer with many maps that each name few points is held point by point,
-// so that its storage grows with what the maps hold, not with points x maps.
-class VertexStTable {
-public:
-    void reset(std::size_t points, std::size_t sets, std::size_t entries, StAllowance& allowance) {
-        sets_ = sets;
-        dense_ = sets > 0 && points * sets <= 4 * (entries + points);
-        if (dense_) {
-            allowance.take(points * sets);
-            flat_.assign(points * sets, St{});
-            length_.assign(points, 0);
-        } else if (sets > 0) {
-            sparse_.assign(points, StArray());
-        }
-    }
-    std::size_t points() const { return dense_ ? length_.size() : sparse_.size(); }
-    void put(std::size_t p, std::size_t k, const St& st, StAllowance& allowance) {
-        if (!dense_) return putSt(sparse_[p], k, st, allowance);
-        flat_[p * sets_ + k] = st;
-        length_[p] = std::max(length_[p], static_cast<std::uint32_t>(k + 1));
-    }
-    // The point's entries, in a new array.
-    StArray of(std::size_t p) const {
-        if (!dense_) return sparse_[p];
-        const St* first = flat_.data() + p * sets_;
-        return StArray(first, first + length_[p]);
-    }
-    // The table as the scene's columns, every point carrying "sts"; the
-    // table is empty afterwards. The flat entries become the column where
-    // every point has all sets (each named by every map), and are moved
-    // together in place where some have fewer.
-    StColumns take() {
-        StColumns c;
-        c.field = StColumns::Field::Every;
-        if (!dense_) {
-            StColumnsBuilder b;
-            for (const StArray& a : sparse_) b.add(true, a);
-            c = b.finish();
-        } else if (!length_.empty()) {
-            PoolVector<std::uint32_t> starts;
-            starts.reserve(length_.size() + 1);
-            starts.push_back(0);
-            std::size_t end = 0;
-            for (std::size_t p = 0; p < length_.size(); ++p) {
-                const auto from = flat_.begin() + static_cast<std::ptrdiff_t>(p * sets_);
-                if (end != p * sets_) std::copy_n(from, length_[p], flat_.begin() + static_cast<std::ptrdiff_t>(end));
-                end += length_[p];
-                starts.push_back(static_cast<std::uint32_t>(end));
-            }
-            flat_.resize(end);
-            if (end > 0) {
-                c.starts = makeColumn(std::move(starts));
-                c.pairs = makeColumn(std::move(flat_));
-            }
-        }
-        *this = VertexStTable();
-        return c;
-    }
-    template <class F>
-    void visit(std::size_t p, F&& f) const {
-        if (!dense_) {
-            const StArray& a = sparse_[p];
-            return f(a.data(), a.size());
-        }
-        f(flat_.data() + p * sets_, static_cast<std::size_t>(length_[p]));
-    }
-
-private:
-    std::size_t sets_ = 0;
-    bool dense_ = false;
-    PoolVector<St> flat_;
-    PoolVector<std::uint32_t> length_;
-    std::vector<StArray> sparse_;
 };
 
 // One layer on its way into the scene. A corner that a VMAD named has a slot
@@ -481,111 +342,6 @@ std::unordered_map<std::string_view, std::int32_t> firstLayerSets(const std::vec
 }
 
 // ---------------------------------------------------------------------------
-// The hierarchy.
-
-// The union-find tops of the attached layers: a layer being placed is always
-// a top, so a candidate parent whose top is that layer lies in its own subtree.
-std::size_t findTop(std::vector<std::size_t>& top, std::size_t i) {
-    std::size_t r = i;
-    while (top[r] != r) r = top[r];
-    while (top[i] != r) {
-        std::size_t next = top[i];
-        top[i] = r;
-        i = next;
-    }
-    return r;
-}
-
-struct Hierarchy {
-    std::vector<std::size_t> order;            // flattened, file order, parents first
-    std::vector<std::optional<std::size_t>> parentOf;
-};
-
-// Layers are placed last first, as each hangs itself below its parent; a
-// parent is the layer of that number nearest before it in the file, else the
-// nearest after it, never a layer of its own subtree.
-Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
-    const std::size_t n = file.layers.size();
-    std::unordered_map<std::int32_t, std::vector<std::size_t>> byNumber;
-    for (std::size_t i = 0; i < n; ++i) byNumber[file.layers[i].number].push_back(i);
-
-    Hierarchy h;
-    h.parentOf.assign(n, std::nullopt);
-    std::vector<std::size_t> top(n);
-    for (std::size_t i = 0; i < n; ++i) top[i] = i;
-    std::vector<std::vector<std::size_t>> children(n);  // last first while placing
-    std::vector<std::size_t> roots;                    // last first while placing
-
-    for (std::size_t i = n; i-- > 0;) {
-        const LWO2::Layer& layer = file.layers[i];
-        if (layer.parent == -1) {
-            roots.push_back(i);
-            continue;
-        }
-        std::optional<std::size_t> parent;
-        auto it = byNumber.find(layer.parent);
-        if (it != byNumber.end()) {
-            const std::vector<std::size_t>& c = it->second;
-            auto after = std::upper_bound(c.begin(), c.end(), i);
-            for (auto b = std::make_reverse_iterator(after); !parent && b != c.rend(); ++b)
-                if (*b != i && findTop(top, *b) != i) parent = *b;
-            for (auto f = after; !parent && f != c.end(); ++f)
-                if (findTop(top, *f) != i) parent = *f;
-        }
-        if (!parent) {
-            // Writers that store the parent as a signed number give a root
-            // layer the parent 0xFFFF (-1): that names no layer on purpose.
-            if (layer.parent != 0xFFFF)
-                reportMessage(kSeverityWarning, cells.lineTarget, missingParentLayerWarning(layer.number, layer.parent));
-            roots.push_back(i);
-            continue;
-        }
-        h.parentOf[i] = parent;
-        top[i] = *parent;
-        children[*parent].push_back(i);
-    }
-
-    // Pre-order, parents first, siblings and roots in file order.
-    std::vector<std::size_t> stack(roots.begin(), roots.end());  // the first root on top
-    while (!stack.empty()) {
-        std::size_t i = stack.back();
-        stack.pop_back();
-        h.order.push_back(i);
-        for (std::size_t c : children[i]) stack.push_back(c);  // last first: the first child on top
-    }
-    return h;
-}
-
-// Moves a layer's points by minus its own pivot, then by minus each
-// ancestor's, nearest first: the steps a layer takes as its subtree is
-// gathered below each ancestor in turn.
-void movePoints(LayerScene& ls, const Hierarchy& h, const LWO2::LWO2File& file, std::size_t i) {
-    if (ls.points.empty()) return;
-    for (std::optional<std::size_t> a = i; a; a = h.parentOf[*a]) {
-        const Point3& pivot = file.layers[*a].pivot;
-        const Matrix4x4 m = stepToMatrix(TransformStep::translate({-pivot.x, -pivot.y, -pivot.z}));
-        for (Point3& p : ls.points) p = Matrix4x4::Trans::transformPoint(m, p);
-    }
-}
-
-// Every point takes one step per layer from its own up to the top, so a deep
-// chain of layers over many points costs points x depth: a file of a
-// megabyte could ask for minutes. Real hierarchies are a few levels deep.
-void checkPivotWork(const std::vector<LayerScene>& scenes, const Hierarchy& h, std::size_t fileBytes,
-                    ReportCells& cells) {
-    constexpr std::size_t kFloor = std::size_t{1} << 24;
-    constexpr std::size_t kPerByte = 16;
-    const std::size_t allowed = kFloor + kPerByte * fileBytes;
-    std::vector<std::size_t> depth(scenes.size(), 0);
-    std::size_t work = 0;
-    for (std::size_t i : h.order) {  // parents come before their children
-        depth[i] = h.parentOf[i] ? depth[*h.parentOf[i]] + 1 : 1;
-        work += scenes[i].points.size() * depth[i];
-        if (work > allowed) reportFailure(kSeverityError, cells.errorTarget, kHierarchyTooDeep);
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Building the scene's values.
 
 // The points of the joined layers, and their coordinates: every point of a
@@ -714,8 +470,11 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
 
     // Step 2: the hierarchy and the pivots.
     const Hierarchy hierarchy = buildHierarchy(file, cells);
-    checkPivotWork(scenes, hierarchy, file.bytes, cells);
-    for (std::size_t i : hierarchy.order) movePoints(scenes[i], hierarchy, file, i);
+    std::vector<std::size_t> pointCounts;
+    pointCounts.reserve(layerCount);
+    for (const LayerScene& ls : scenes) pointCounts.push_back(ls.points.size());
+    checkPivotWork(hierarchy, pointCounts, file.bytes, cells);
+    for (std::size_t i : hierarchy.order) movePoints(scenes[i].points, hierarchy, file, i);
 
     // Step 3: joined with the last of the flattened layers first. A layer's
     // faces move past the vertices of every layer joined in front of it
