@@ -20,4 +20,33 @@ void attachToggleKey(EventSystem& events, const UIControlID& control, std::share
     });
 }
 
+void attachStepIndexKeys(EventSystem& events, const UIControlID& control, std::shared_ptr<IntCell> index,
+                         std::shared_ptr<IntCell> count) {
+    events.addKeyDownHandler(control, [index = std::move(index), count = std::move(count)](const UIControlID&,
+                                                                                           const KeyEvent& key) {
+        if (key.key != keys::kLeft && key.key != keys::kRight) return;
+        const std::int32_t step = key.key == keys::kLeft ? -1 : 1;
+        index->set(clampToRange(index->get() + step, count->get() - 1));
+    });
+}
+
+namespace {
+
+void attachFocusOnKey(EventSystem& events, const UIControlID& control, std::int32_t sym, UIControlID target) {
+    events.addKeyDownHandler(control, [&events, sym, target = std::move(target)](const UIControlID&,
+                                                                                  const KeyEvent& key) {
+        if (key.key == sym) events.changeFocus(target);
+    });
+}
+
+}  // namespace
+
+void attachFocusOnLeft(EventSystem& events, const UIControlID& control, UIControlID target) {
+    attachFocusOnKey(events, control, keys::kLeft, std::move(target));
+}
+
+void attachFocusOnRight(EventSystem& events, const UIControlID& control, UIControlID target) {
+    attachFocusOnKey(events, control, keys::kRight, std::move(target));
+}
+
 }  // namespace mekalo

@@ -24,4 +24,14 @@ std::int32_t clampScroll(std::int32_t v, std::int32_t hi);
 // key up, does anything. What a check box answers.
 void attachToggleKey(EventSystem& events, const UIControlID& control, std::shared_ptr<BoolCell> cell);
 
+// Left and Right step an index through 0..count-1 (an empty count keeps it
+// at -1); a step past either end leaves it where it is, so nobody is told.
+void attachStepIndexKeys(EventSystem& events, const UIControlID& control, std::shared_ptr<IntCell> index,
+                         std::shared_ptr<IntCell> count);
+
+// Left (or Right) hands the keyboard focus to the target control, as a
+// focus request does: nothing when the target has it already.
+void attachFocusOnLeft(EventSystem& events, const UIControlID& control, UIControlID target);
+void attachFocusOnRight(EventSystem& events, const UIControlID& control, UIControlID target);
+
 }  // namespace mekalo

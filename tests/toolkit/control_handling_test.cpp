@@ -234,5 +234,47 @@ TEST_F(Handling, SpaceTogglesACheckedCell) {
     EXPECT_FALSE(checked->get());
 }
 
+TEST_F(Handling, LeftAndRightStepAnIndexWithinItsCount) {
+    Probe strip = child("strip", w, {0, 0, 100, 20}, false);
+    auto index = std::make_shared<IntCell>(0);
+    auto count = std::make_shared<IntCell>(3);
+    int told = 0;
+    index->addAfterObserver([&](const std::int32_t&, const UIControlID&) { ++told; });
+    attachStepIndexKeys(events, strip.id, index, count);
+    events.changeFocus(strip.id);
+    struct Step {
+        std::int32_t sym;
+        std::int32_t index;
+        int told;
+    };
+    for (const Step& s : {Step{keys::kLeft, 0, 0}, Step{keys::kRight, 1, 1}, Step{keys::kRight, 2, 2},
+                          Step{keys::kRight, 2, 2}, Step{'a', 2, 2}, Step{keys::kLeft, 1, 3}}) {
+        key(s.sym);
+        EXPECT_EQ(index->get(), s.index) << s.sym;
+        EXPECT_EQ(told, s.told) << s.sym;
+    }
+    count->set(0);  // no items: the index rests at -1
+    key(keys::kRight);
+    EXPECT_EQ(index->get(), -1);
+}
+
+TEST_F(Handling, LeftAndRightHandTheFocusToTheirTargets) {
+    Probe middle = child("middle", w, {0, 0, 100, 20}, false);
+    Probe left = child("left", w, {0, 30, 100, 20}, false);
+    Probe right = child("right", w, {0, 60, 100, 20}, false);
+    attachFocusOnLeft(events, middle.id, left.id);
+    attachFocusOnRight(events, middle.id, right.id);
+    attachFocusOnRight(events, left.id, middle.id);
+    events.changeFocus(middle.id);
+    key(keys::kLeft);
+    EXPECT_EQ(events.keyboardFocus(), left.id);
+    key(keys::kLeft);  // the left control has no Left binding
+    EXPECT_EQ(events.keyboardFocus(), left.id);
+    key(keys::kRight);
+    EXPECT_EQ(events.keyboardFocus(), middle.id);
+    key(keys::kRight);
+    EXPECT_EQ(events.keyboardFocus(), right.id);
+}
+
 }  // namespace
 }  // namespace mekalo
