@@ -186,6 +186,19 @@ TEST_F(UIXMLWriter, ASaveThatFailsLeavesTheOlderFile) {
     EXPECT_EQ(filesIn(cwd / ""), filesAfter);  // no temporary file left behind
 }
 
+// The saved file is a new file that takes the name, not the older one cut
+// short and written again: a second name of the older file still holds the
+// older bytes after the save, and nothing else is left beside it.
+TEST_F(UIXMLWriter, ASaveReplacesTheFileInsteadOfRewritingItInPlace) {
+    const std::string older = element("QorNoBackgroundWindow", "main", kWindowRect);
+    ASSERT_EQ(buildText(older).error, "");
+    std::filesystem::create_hard_link(cwd / "ui.uixml", cwd / "older.uixml");
+    const std::vector<std::string> filesBefore = filesIn(cwd / "");
+    EXPECT_NE(save(), older);
+    EXPECT_EQ(test::readFileBytes(cwd / "older.uixml"), older);
+    EXPECT_EQ(filesIn(cwd / ""), filesBefore);
+}
+
 // Every attribute a class registers is written under its own name, so each
 // name must read back as one.
 TEST_F(UIXMLWriter, EveryAttributeNameOfEveryClassReadsBack) {
