@@ -60,6 +60,35 @@ TEST_F(MainWindow, TypingAFolderListsIt) {
     EXPECT_EQ(text("currentdirectory"), folder.path().string());
 }
 
+// Picking several files with the modifier keys held, as the window system
+// reports them: Control adds or removes one file, Shift takes the range from
+// the first Shift-click, a plain click picks one file alone.
+TEST_F(MainWindow, ControlAndShiftClicksPickSeveralFiles) {
+    TempDir folder;
+    for (const char* name : {"a.lwo", "b.lwo", "c.lwo", "d.lwo"}) writeFileBytes(folder / name, "");
+    start();
+    dismissDialog();
+    browse(folder.path());
+    constexpr int kLeftShift = 1, kRightShift = 2, kLeftCtrl = 64, kRightCtrl = 128;
+    struct Pick {
+        int mod;
+        const char* file;
+        std::vector<bool> picked;
+    };
+    const std::vector<Pick> picks = {
+        {0, "a.lwo", {true, false, false, false}},         {kLeftCtrl, "c.lwo", {true, false, true, false}},
+        {kRightCtrl, "a.lwo", {false, false, true, false}}, {kLeftShift, "b.lwo", {false, true, false, false}},
+        {kRightShift, "d.lwo", {false, true, true, true}},  {0, "a.lwo", {true, false, false, false}},
+    };
+    for (const Pick& p : picks) {
+        setModState(p.mod);
+        clickRowWithText("sourcefiles", p.file);
+        EXPECT_EQ(castNBools(attributesOf("sourcefiles").get("selectableitems"))->elements(), p.picked)
+            << "mod " << p.mod << " on " << p.file;
+    }
+    setModState(0);
+}
+
 // The run directory is listed at the first start ("" stands for it).
 TEST_F(MainWindow, AtTheFirstStartTheRunDirectoryIsListed) {
     start();

@@ -61,4 +61,6 @@ bool pushEvent(const TestEvent& event) {
     return SDL_PushEvent(&e) == 0;
 }
 
+void setModState(int mod) { SDL_SetModState(static_cast<SDLMod>(mod)); }
+
 }  // namespace mekalo::test

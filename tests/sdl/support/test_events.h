@@ -32,4 +32,9 @@ TestEvent quitEvent();
 // queue refuses it.
 bool pushEvent(const TestEvent& event);
 
+// The modifier keys the window system takes as held from now on (Shift 1 or
+// 2, Control 64 or 128), as the user holding them would leave it; pushed
+// events do not change it.
+void setModState(int mod);
+
 }  // namespace mekalo::test
