@@ -103,6 +103,22 @@ TEST_F(GuiStart, AStoredFileThatBreaksHalfWayLeavesNoWindowBehind) {
     EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
 }
 
+// A stored file that reads but holds no control element builds no window:
+// it fails like any bad file, so the shipped layout is built with the notice
+// and is what the end stores, instead of a start without any window.
+TEST_F(GuiStart, AStoredFileWithoutAControlIsReplacedByTheShippedLayout) {
+    for (const std::string& stored : {std::string(), std::string("<!-- main window -->\n<alias name='\"x\"'>\n")}) {
+        SCOPED_TRACE(stored);
+        writeFileBytes(cwd / "ui.uixml", stored);
+        start();
+        EXPECT_EQ(dialogs.shown, std::vector<std::string>{kNotice});
+        EXPECT_EQ(app->windows.topLevelWindows().size(), 1u);
+        EXPECT_EQ(text("mainwindow", "caption"), "Mekalo Converter 0.4.9");
+        quit();
+        EXPECT_NE(readFileBytes(cwd / "ui.uixml").find("name='\"mainwindow\"'"), std::string::npos);
+    }
+}
+
 // When the shipped layout itself lacks a control, the window works as far as
 // it was wired, and the user is told which control is missing: here the
 // convert button was wired before the folder field was looked for.
