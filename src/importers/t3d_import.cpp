@@ -76,8 +76,14 @@ std::vector<T3DParsers::T3DPolygon> readPolygons(const std::string& fileName, st
     } catch (...) {
         ExnRef cause = currentException();
         if (const auto* syntax = dynamic_cast<const TextSyntaxError*>(cause.get())) {
-            ctx.standardOutput.write("Syntax error: " + syntax->message + "\n");
+            const std::string line = "Syntax error: " + syntax->message + "\n";
+            ctx.standardOutput.write(line);
             ctx.standardOutput.flush();
+            // The user reads the chain in a dialog: it names what is wrong
+            // with the file, as the LightWave readers' chains do, instead of
+            // calling a bad file a fault of the program.
+            reportWithCause(ctx.cells.errorTarget, kSeverityError,
+                            "Error: Could not read input file " + fileName + "\n", Error(kSeverityError, line));
         }
         reportWithCause(ctx.cells.errorTarget, kSeverityError, "Error: Could not read input file " + fileName + "\n",
                         *cause);

@@ -223,7 +223,8 @@ TEST(ChooseImporterFixtures, T3dBrushWithPanLinesFails) {
     ImportHarness h;
     const std::string name = (fixturesDir() / "t3d/intersected_brush.t3d").string();
     EXPECT_EQ(errorOf([&] { ImporterFrame::chooseImporter(name, h.ctx); }),
-              "Error: Could not read input file " + name + "\n\nThe exception which caused this:\n" + kSyntaxErrorText);
+              "Error: Could not read input file " + name +
+                  "\n\nThe error which caused this:\nSyntax error: End PolyList expected\n");
     EXPECT_EQ(h.standardOutput.text(), "Syntax error: End PolyList expected\n");
 }
 

@@ -73,8 +73,8 @@ TEST(T3DImport, AMalformedPolygonEndsTheListAndFailsTheRead) {
     std::string message = errorOf([&] { T3DImport::readT3D("bad.t3d", text, h.ctx); });
     EXPECT_EQ(h.standardOutput.text(), "Syntax error: End PolyList expected\n");
     EXPECT_EQ(h.standardOutput.flushes(), 1);
-    EXPECT_EQ(message, "Error: Could not read input file bad.t3d\n\nThe exception which caused this:\n" +
-                           kSyntaxErrorText);
+    EXPECT_EQ(message, "Error: Could not read input file bad.t3d\n\nThe error which caused this:\n"
+                       "Syntax error: End PolyList expected\n");
     EXPECT_EQ(h.progressText.text(), "Reading Unreal T3D Brush file bad.t3d \n");
 }
 
@@ -96,8 +96,8 @@ TEST(T3DImport, ReadFailuresOfEveryKindGiveTheSameChain) {
         ImportHarness h;
         std::string message = errorOf([&] { T3DImport::readT3D("x.t3d", cases[i], h.ctx); });
         EXPECT_EQ(h.standardOutput.text(), expectedHead[i]);
-        EXPECT_EQ(message, "Error: Could not read input file x.t3d\n\nThe exception which caused this:\n" +
-                               kSyntaxErrorText);
+        EXPECT_EQ(message, "Error: Could not read input file x.t3d\n\nThe error which caused this:\n" +
+                               expectedHead[i]);
     }
 }
 
