@@ -113,6 +113,8 @@ public:
     int mltSDL_GetWMInfoPatch();
     // 1 when the last answer came from an X11 window system.
     int mltSDL_GetWMInfoTYPE();
+    // This build knows no Windows window system: there is no window handle.
+    int mltSDL_GetWMInfoWin32Window() { return 0; }
 
     // -- Colours, not used by the program --------------------------------------
     // Decomposes a pixel value; the components are read with the three getters.

@@ -43,6 +43,7 @@ TEST(SdlVideo, StartsSetsA32BitModeAndQuits) {
     EXPECT_EQ(sdl.mltSDL_GetWMInfo(1, 2, 15), 0);
     EXPECT_EQ((std::vector<int>{sdl.mltSDL_GetWMInfoMajor(), sdl.mltSDL_GetWMInfoMinor(), sdl.mltSDL_GetWMInfoPatch()}),
               (std::vector<int>{1, 2, 15}));
+    EXPECT_EQ(sdl.mltSDL_GetWMInfoWin32Window(), 0);
     sdl.mltSDL_Quit();
 }
 
