@@ -7,7 +7,6 @@
 #include <unordered_map>
 
 #include "values/block_pool.h"
-#include "values/building_value.h"
 #include "values/scene_schema.h"
 
 namespace mekalo {
@@ -76,58 +75,6 @@ BlockHeader* allocateBlock(std::size_t n, std::size_t elementSize) {
 }
 
 void freeBlock(BlockHeader* b) noexcept { poolFree(b); }
-
-namespace {
-
-// Destroys a block whose count has dropped to 0.
-template <class T>
-void destroyBlock(BlockHeader* b) noexcept {
-    T* d = blockData<T>(b);
-    for (std::uint32_t i = b->size; i > 0; --i) d[i - 1].~T();
-    freeBlock(b);
-}
-
-template <class Arg>
-void destroySum(BlockHeader* b) noexcept {
-    auto* s = reinterpret_cast<SumNode*>(b);
-    releaseBlock<char>(s->name);
-    std::launder(reinterpret_cast<Arg*>(s->arg))->~Arg();
-    freeBlock(b);
-}
-
-}  // namespace
-
-void Cell::destroyNode(std::uint8_t tag, std::uint8_t form, BlockHeader* node) noexcept {
-    switch (tag) {
-        case 1: destroyBlock<MeklField>(node); return;
-        case 2:
-            if (form == kPackedListForm) return destroyPackedList(node);
-            destroyBlock<MeklValue>(node);
-            return;
-        case 3: destroyBlock<MeklValue>(node); return;
-        case 4: destroySum<MeklValue>(node); return;
-        case BLV::kSumTag: destroySum<BLV>(node); return;
-        case BLV::kRecordTag: destroyConsChain(reinterpret_cast<ConsNode<BField>*>(node)); return;
-        case BLV::kListTag: destroyConsChain(reinterpret_cast<ConsNode<BLV>*>(node)); return;
-        case BLV::kArrayTag: destroyBlock<BLV>(node); return;
-        default: break;
-    }
-    switch (static_cast<PrimForm>(form)) {
-        case PrimForm::STRING: destroyBlock<char>(node); return;
-        case PrimForm::REALARRAY:
-        case PrimForm::COLOR: destroyBlock<double>(node); return;
-        case PrimForm::REFARRAY:
-        case PrimForm::SHAREDARRAY:
-        case PrimForm::REFLIST: destroyBlock<MeklValue>(node); return;
-        case PrimForm::BYTEARRAY: destroyBlock<std::uint8_t>(node); return;
-        case PrimForm::INTARRAY: destroyBlock<std::int32_t>(node); return;
-        case PrimForm::POINT: freeBlock(node); return;
-        case PrimForm::POINTLIST: destroyBlock<Point3>(node); return;
-        case PrimForm::REALARRAYLIST:
-        case PrimForm::REALARRAYARRAY: destroyBlock<MeklRealArray>(node); return;
-        default: return;  // inline forms hold no node
-    }
-}
 
 }  // namespace detail
 

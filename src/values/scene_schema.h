@@ -37,7 +37,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "values/mekl_value.h"
+#include "values/field_name.h"
 
 namespace mekalo::MeklScene {
 
