@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "sdl/playing_entry.h"
 #include "sdl/sdl_logs.h"
 
 namespace mekalo::SDLFuncs {
@@ -32,12 +33,6 @@ struct SoundDataDeleter {
 
 // A loaded sound.
 using Sound = std::unique_ptr<SoundData, SoundDataDeleter>;
-
-// One sound in the playing queue, or none (false).
-struct PlayingEntry {
-    std::uint64_t serial = 0;
-    explicit operator bool() const { return serial != 0; }
-};
 
 class Audio {
 public:

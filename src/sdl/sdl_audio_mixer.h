@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "sdl/sdl_audio.h"
+#include "sdl/playing_entry.h"
+#include "sdl/sdl_logs.h"
 
 namespace mekalo::SDLFuncs {
 
