@@ -8,6 +8,7 @@
 #include <string>
 
 #include "controls/control_registry.h"
+#include "controls/frames.h"
 #include "controls/scrolling_label.h"
 #include "controls/windows.h"
 #include "gui_bench.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/control_registry.h"
+#include "controls/frames.h"
 #include "controls/list_box.h"
 #include "controls/windows.h"
 #include "gui_bench.h"

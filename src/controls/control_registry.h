@@ -17,7 +17,7 @@
 // Every class ends in createControl, the common creation procedure: a class
 // that is one control hands it its kind (the class's own attributes,
 // resources, observers and behaviour); a composite class calls other classes,
-// which each end there. createFramed builds the framed variant: a
+// which each end there. createFramed (frames.h) builds the framed variant: a
 // QorFrameForChild around one control of an inner class.
 //
 // How a class is written (one header and source pair per class):
@@ -114,23 +114,10 @@ UIControlID createControl(Toolkit& toolkit, const ControlArgs& args, Kind&& kind
     return builder.finish();
 }
 
-// The framed variant: a QorFrameForChild F with the caller's arguments, and
-// inside it, as its only child, a control C of the inner class, created
-// visible with the caller's rectangle, which F's placement turns into
-// (2, 2, w - 4, h - 4). Every attribute of C is shared with F, and F is
-// appended to C's auxiliary list (which the keyboard focus code reads).
-// Returns F.
-UIControlID createFramed(ControlServices& services, const ControlArgs& args, const ControlClass& inner);
 
 // A class value of a creation function over the services.
 using CreationFunction = UIControlID (*)(ControlServices&, const ControlArgs&);
 inline ControlClass controlClass(ControlServices& services, CreationFunction create) {
     return [&services, create](const ControlArgs& args) { return create(services, args); };
 }
-inline ControlClass framedClass(ControlServices& services, CreationFunction inner) {
-    return [&services, inner](const ControlArgs& args) {
-        return createFramed(services, args, controlClass(services, inner));
-    };
-}
-
 }  // namespace mekalo

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "controls/control_registry.h"
+#include "controls/frames.h"
 #include "controls/list_box.h"
 #include "controls/selection_strings.h"
 #include "toolkit/ui_attributes.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "controls/class_support.h"
-#include "controls/control_registry.h"
+#include "toolkit/ui_attributes.h"
 #include "toolkit/painter.h"
 #include "toolkit/ui_request.h"
 
@@ -82,6 +82,15 @@ UIControlID createControlFrame(ControlServices& s, const ControlArgs& args) {
             [&s](const UIControlID& held, const UIControlID& frame) { attachFrame(s, frame, held); });
         return std::make_shared<FrameBehaviour>(s, heldControl);
     });
+}
+
+UIControlID createFramed(ControlServices& services, const ControlArgs& args, const ControlClass& inner) {
+    Toolkit& t = services.toolkit;
+    const UIControlID frame = createFrameForChild(services, args);
+    const UIControlID content = inner({true, frame, args.rect});
+    forwardAttributes(t.getControl(content).attributes, t.getControl(frame).attributes);
+    t.getControl(content).auxiliaryList->append(frame);
+    return frame;
 }
 
 }  // namespace mekalo

@@ -3,7 +3,7 @@
 //
 // QorFrameForChild frames its first child and keeps it placed at
 // (2, 2, w - 4, h - 4) of its own size whenever a child joins or leaves it.
-// The framed classes (createFramed, control_registry.h) are built on it.
+// The framed classes (createFramed, below) are built on it.
 // Attributes: none of its own.
 //
 // QorControlFrame frames a control named by handle, normally a sibling: once
@@ -20,6 +20,7 @@
 // in the frame highlight list (it has the keyboard focus, or stands for the
 // control that has it). The framed control covers the rest.
 
+#include "controls/control_registry.h"
 #include "controls/control_services.h"
 #include "toolkit/control_builder.h"
 
@@ -27,5 +28,20 @@ namespace mekalo {
 
 UIControlID createFrameForChild(ControlServices& services, const ControlArgs& args);
 UIControlID createControlFrame(ControlServices& services, const ControlArgs& args);
+
+// The framed variant: a QorFrameForChild F with the caller's arguments, and
+// inside it, as its only child, a control C of the inner class, created
+// visible with the caller's rectangle, which F's placement turns into
+// (2, 2, w - 4, h - 4). Every attribute of C is shared with F, and F is
+// appended to C's auxiliary list (which the keyboard focus code reads).
+// Returns F.
+UIControlID createFramed(ControlServices& services, const ControlArgs& args, const ControlClass& inner);
+
+// The framed variant of a class, as a class value.
+inline ControlClass framedClass(ControlServices& services, CreationFunction inner) {
+    return [&services, inner](const ControlArgs& args) {
+        return createFramed(services, args, controlClass(services, inner));
+    };
+}
 
 }  // namespace mekalo

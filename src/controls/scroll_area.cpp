@@ -7,6 +7,7 @@
 
 #include "controls/class_support.h"
 #include "controls/control_registry.h"
+#include "controls/frames.h"
 #include "controls/scroll_bar.h"
 #include "errors/exceptions.h"
 #include "errors/int32.h"

@@ -7,6 +7,7 @@
 
 #include "controls/classes_fixture.h"
 #include "controls/control_registry.h"
+#include "controls/frames.h"
 #include "toolkit/ui_attributes.h"
 
 namespace mekalo {
