@@ -32,7 +32,12 @@ EventSystem::EventSystem(Toolkit& toolkit, WindowSystem& windows, SDLFuncs::Bind
         const auto self = weak.lock();
         if (self && *self && m.kind == ControlTableMessage::Kind::Release) (*self)->forgetControl(m.n);
     });
-    installUIRequestHandlers(*this);
+    installUIRequestHandlers(
+        toolkit, {[this](const UIControlID& origin, std::int32_t channel,
+                         const RequestTable& table) { sendControlMessage(origin, channel, table); },
+                  [this](const std::vector<UIControlID>& controls, std::int32_t channel, const RequestTable& table) {
+                      deliverMessage(controls, message::Channel{channel, table});
+                  }});
     // Served to every control: the clipboard keys, then the tabulator key.
     addKeyDownHandler({}, [this](const UIControlID& self, const KeyEvent& key) { clipboardKey(self, key); });
     addKeyDownHandler({}, [this](const UIControlID& self, const KeyEvent& key) {

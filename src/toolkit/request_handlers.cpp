@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "errors/exceptions.h"
-#include "toolkit/event_system.h"
 
 namespace mekalo {
 
@@ -35,11 +34,6 @@ void runGathered(Toolkit& toolkit, const RequestTable& table, const UIControlID&
 
 void runGathered(const ObserverTable& table, const UIControlID& control, std::int32_t phase) {
     runMessageWalk(gatherObservers(table, control), control, phase, 0);
-}
-
-template <class Kind>
-void sendAlongOriginPath(EventSystem& events, const Kind& r, const UIControlID& origin, std::int32_t channel) {
-    events.sendControlMessage(origin, channel, r.table);
 }
 
 void fitFirstChild(Toolkit& toolkit, const request::FitFirstChild& r) {
@@ -123,8 +117,7 @@ void selectControl(Toolkit& toolkit, const ControlSelection& s, const UIControlI
     dropFailure([&] { runGathered(s.afterSelectObservers, control, 4); });
 }
 
-void installUIRequestHandlers(EventSystem& events) {
-    Toolkit& toolkit = events.toolkit();
+void installUIRequestHandlers(Toolkit& toolkit, ChannelSending sending) {
     UIRequestExecutor& requests = toolkit.requests();
     requests.setHandler<request::SelectControl>([&toolkit](const request::SelectControl& r, const UIControlID&) {
         selectControl(toolkit, *r.selection, r.control);
@@ -144,21 +137,23 @@ void installUIRequestHandlers(EventSystem& events) {
     requests.setHandler<request::SyncFlagList>(
         [&toolkit](const request::SyncFlagList& r, const UIControlID&) { syncFlagList(toolkit, r); });
     requests.setHandler<request::ClearAndSendChannel3>(
-        [&events](const request::ClearAndSendChannel3& r, const UIControlID& origin) {
+        [along = sending.alongOriginPath](const request::ClearAndSendChannel3& r, const UIControlID& origin) {
             r.cell->reset();
-            sendAlongOriginPath(events, r, origin, 3);
+            along(origin, 3, r.table);
         });
     requests.setHandler<request::RecordPathAndSendChannel2>(
-        [&events](const request::RecordPathAndSendChannel2& r, const UIControlID& origin) {
-            *r.pathCell = events.toolkit().controls().pathToRoot(origin);
-            events.deliverMessage(*r.pathCell, message::Channel{2, r.table});
+        [&toolkit, to = sending.toControls](const request::RecordPathAndSendChannel2& r, const UIControlID& origin) {
+            *r.pathCell = toolkit.controls().pathToRoot(origin);
+            to(*r.pathCell, 2, r.table);
         });
-    requests.setHandler<request::SendChannel1>([&events](const request::SendChannel1& r, const UIControlID& origin) {
-        sendAlongOriginPath(events, r, origin, 1);
-    });
-    requests.setHandler<request::SendChannel0>([&events](const request::SendChannel0& r, const UIControlID& origin) {
-        sendAlongOriginPath(events, r, origin, 0);
-    });
+    requests.setHandler<request::SendChannel1>(
+        [along = sending.alongOriginPath](const request::SendChannel1& r, const UIControlID& origin) {
+            along(origin, 1, r.table);
+        });
+    requests.setHandler<request::SendChannel0>(
+        [along = sending.alongOriginPath](const request::SendChannel0& r, const UIControlID& origin) {
+            along(origin, 0, r.table);
+        });
     requests.setHandler<request::FitFirstChild>(
         [&toolkit](const request::FitFirstChild& r, const UIControlID&) { fitFirstChild(toolkit, r); });
     requests.setHandler<request::ChildPassWithValue>(

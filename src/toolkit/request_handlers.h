@@ -27,6 +27,8 @@
 // as done.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "toolkit/control_id.h"
 #include "toolkit/request_executor.h"
@@ -34,8 +36,6 @@
 #include "toolkit/ui_request.h"
 
 namespace mekalo {
-
-class EventSystem;
 
 // Entry 0 reversed, then the control's entry reversed, in the extended form.
 // An index beyond the table raises Subscript.
@@ -49,7 +49,16 @@ void runMessageWalk(const MessageObserverList& observers, const UIControlID& con
 void selectControl(Toolkit& toolkit, const ControlSelection& selection, const UIControlID& control);
 void deselectControl(Toolkit& toolkit, const ControlDeselection& deselection);
 
-void installUIRequestHandlers(EventSystem& events);
+// What the channel requests need of the event system that installs them: a
+// request table sent on a channel along the origin's path, and handed on a
+// channel to each control of a list.
+struct ChannelSending {
+    std::function<void(const UIControlID& origin, std::int32_t channel, const RequestTable& table)> alongOriginPath;
+    std::function<void(const std::vector<UIControlID>& controls, std::int32_t channel, const RequestTable& table)>
+        toControls;
+};
+
+void installUIRequestHandlers(Toolkit& toolkit, ChannelSending sending);
 void removeUIRequestHandlers(UIRequestExecutor& requests);
 
 }  // namespace mekalo
