@@ -1,7 +1,7 @@
 #include "app/application.h"
 
 #include "app/convert_action.h"
-#include "app/main_window.h"
+#include "app/message_area_output.h"
 #include "controls/control_classes.h"
 #include "errors/program_frame.h"
 #include "toolkit/ui_request.h"

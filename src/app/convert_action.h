@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "app/main_window.h"
+#include "app/main_window_state.h"
 #include "converter/conversion_settings.h"
 
 namespace mekalo {

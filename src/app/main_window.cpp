@@ -12,11 +12,6 @@
 
 namespace mekalo {
 
-void MessageAreaOutput::write(std::string_view text) {
-    text_->set(text_->get() + std::string(text));
-    windows_.runWindowJobs(windows_.windowJobs());
-}
-
 UIControlID requireControl(Application& app, const UIControlID& window, const std::string& name) {
     const UIControlID found = app.events.findByName(window, name);
     if (found.isNone())

@@ -34,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/main_window_state.h"
+#include "app/message_area_output.h"
 #include "converter/conversion_run.h"
 #include "errors/text_output.h"
 #include "toolkit/control_id.h"
@@ -47,47 +49,6 @@ class Application;
 class EventSystem;
 
 inline constexpr std::string_view kMainWindowCaption = "Mekalo Converter 0.4.9";
-
-struct MainWindowState {
-    std::shared_ptr<StringCell> messagesText;
-    UIControlID mainWindow;
-    std::shared_ptr<StringCell> destFileName;
-    std::shared_ptr<BoolsCell> sourceSelected;
-    std::shared_ptr<StringsCell> sourceNames;
-    // The folder the browser lists: the names it shows are relative to it.
-    std::shared_ptr<StringCell> sourceDirectory;
-    std::shared_ptr<StringsCell> formatNames;
-    std::shared_ptr<IntCell> formatIndex;
-    std::shared_ptr<StringCell> scaleText;
-    std::shared_ptr<StringCell> coordTransformText;
-    std::shared_ptr<StringCell> textureWidthText;
-    std::shared_ptr<StringCell> textureHeightText;
-    std::shared_ptr<BoolCell> autoDetectTextureRes;
-    std::shared_ptr<StringsCell> osTypeNames;
-    std::shared_ptr<IntCell> osTypeIndex;
-    std::shared_ptr<StringCell> fromTextureRoot;
-    std::shared_ptr<StringCell> toTextureRoot;
-    std::shared_ptr<BoolCell> replaceTextureExtension;
-    std::shared_ptr<StringCell> textureExtensionText;
-    // The report cells, the engine's tables and routes, standard output.
-    MekaloConverter::ConversionEnvironment conversionContext;
-};
-
-// The progress route's sink: each text is appended to the message area's
-// "text" through the string setter (its observers redraw it), then the window
-// jobs run, so the text is on the screen before the writer goes on.
-class MessageAreaOutput final : public TextOutput {
-public:
-    MessageAreaOutput(WindowSystem& windows, std::shared_ptr<StringCell> text)
-        : windows_(windows), text_(std::move(text)) {}
-
-    void write(std::string_view text) override;
-    void flush() override {}
-
-private:
-    WindowSystem& windows_;
-    std::shared_ptr<StringCell> text_;
-};
 
 // The control named `name` in the window's tree (the window included).
 UIControlID requireControl(Application& app, const UIControlID& window, const std::string& name);
