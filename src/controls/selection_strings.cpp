@@ -141,7 +141,7 @@ void replaceItems(ControlServices& s, const UIControlID& list, const std::vector
     flags.clear();
     std::int32_t newChosen = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        flags.append(selected.count(items[i]) > 0);
+        flags.append(selected.contains(items[i]));
         if (newChosen == -1 && chosen == items[i]) newChosen = static_cast<std::int32_t>(i);
     }
     c.anchor->set(-1);

@@ -65,6 +65,7 @@ void topLevelHandler(const Exn& e) noexcept {
     if (prefixLength + nameLength + 1 <= sizeof line) {
         // One write, so the line is not split by other writers of descriptor 2.
         std::memcpy(line, kPrefix, prefixLength);
+        // NOLINTNEXTLINE(bugprone-not-null-terminated-result): the line is written by its length
         std::memcpy(line + prefixLength, name, nameLength);
         line[prefixLength + nameLength] = '\n';
         writeAllRaw(2, line, prefixLength + nameLength + 1);

@@ -171,7 +171,8 @@ auto repeatRead(std::int32_t n, Reader&& read, const InputPosition& p)
     -> Read<std::vector<decltype(read(p).value)>> {
     std::vector<decltype(read(p).value)> values;
     // A count from a damaged file can be huge; every read takes a byte at least.
-    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, std::min<std::int64_t>(n, p.remaining()))));
+    const std::int64_t fitting = std::min<std::int64_t>(n, static_cast<std::int64_t>(p.remaining()));
+    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, fitting)));
     InputPosition at = p;
     for (std::int32_t i = 0; i < n; ++i) {
         try {

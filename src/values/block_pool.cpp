@@ -51,6 +51,7 @@ char* mapAligned(std::size_t bytes) {
     p = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     char* start = static_cast<char*>(p);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): blocks are placed by address arithmetic in the pool's own mapping
     char* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), align));
     if (aligned > start) ::munmap(start, static_cast<std::size_t>(aligned - start));
     char* tail = aligned + bytes;
@@ -109,6 +110,7 @@ static_assert(offsetof(BlockPool::Region, untouched) <= kLargeHeaderBytes);
 static_assert(kChunkHeaderBytes + BlockPool::kLargestClassBytes <= BlockPool::kSlabBytes);
 
 Region* regionOf(const void* p) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): a block's region starts at the chunk boundary below it
     return reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(p) & ~(BlockPool::kChunkBytes - 1));
 }
 
