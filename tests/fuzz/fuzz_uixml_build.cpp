@@ -188,8 +188,7 @@ std::string withoutDialogPlaces(const std::string& text) {
         std::size_t to = text.find('<', from + 1);
         if (to == std::string::npos) to = text.size();
         const std::string item = text.substr(from, to - from);
-        out += item.find("class='\"QorOKDialog\"'") == std::string::npos ? item
-                                                                          : std::regex_replace(item, place, "");
+        out += item.find("class='\"QorOKDialog\"'") == std::string::npos ? item : std::regex_replace(item, place, "");
         from = to;
     }
     return out;
