@@ -4,6 +4,7 @@
 // stand in for a file.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,17 +21,22 @@ public:
     // commit(end) takes what was written into it, up to `end`. Nothing else
     // is written to the output between the two. An output with a buffer of
     // its own hands out that buffer; any other one gets a text kept here,
-    // which commit writes.
+    // which commit writes. That text only grows, and is not cleared: the
+    // writer fills what it takes.
     virtual char* room(std::size_t n) {
-        room_.resize(n);
-        return room_.data();
+        if (n > roomSize_) {
+            room_ = std::make_unique_for_overwrite<char[]>(n);
+            roomSize_ = n;
+        }
+        return room_.get();
     }
     virtual void commit(const char* end) {
-        write(std::string_view(room_.data(), static_cast<std::size_t>(end - room_.data())));
+        write(std::string_view(room_.get(), static_cast<std::size_t>(end - room_.get())));
     }
 
 private:
-    std::string room_;
+    std::unique_ptr<char[]> room_;
+    std::size_t roomSize_ = 0;
 };
 
 // Collects everything written, and counts the flushes.
