@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <new>
 
+#include "values/block_pool.h"
 #include "values/building_value.h"
 #include "values/mekl_value.h"
 #include "values/value_cell.h"
@@ -15,12 +16,15 @@ namespace mekalo::detail {
 
 namespace {
 
+// freeBlock, inline here: every node of a scene ends in it.
+inline void freeNode(BlockHeader* b) noexcept { poolFree(b); }
+
 // Destroys a block whose count has dropped to 0.
 template <class T>
 void destroyBlock(BlockHeader* b) noexcept {
     T* d = blockData<T>(b);
     for (std::uint32_t i = b->size; i > 0; --i) d[i - 1].~T();
-    freeBlock(b);
+    freeNode(b);
 }
 
 template <class Arg>
@@ -28,7 +32,7 @@ void destroySum(BlockHeader* b) noexcept {
     auto* s = reinterpret_cast<SumNode*>(b);
     releaseBlock<char>(s->name);
     std::launder(reinterpret_cast<Arg*>(s->arg))->~Arg();
-    freeBlock(b);
+    freeNode(b);
 }
 
 }  // namespace
@@ -57,7 +61,7 @@ void Cell::destroyNode(std::uint8_t tag, std::uint8_t form, BlockHeader* node) n
         case PrimForm::REFLIST: destroyBlock<MeklValue>(node); return;
         case PrimForm::BYTEARRAY: destroyBlock<std::uint8_t>(node); return;
         case PrimForm::INTARRAY: destroyBlock<std::int32_t>(node); return;
-        case PrimForm::POINT: freeBlock(node); return;
+        case PrimForm::POINT: freeNode(node); return;
         case PrimForm::POINTLIST: destroyBlock<Point3>(node); return;
         case PrimForm::REALARRAYLIST:
         case PrimForm::REALARRAYARRAY: destroyBlock<MeklRealArray>(node); return;
