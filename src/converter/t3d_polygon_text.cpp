@@ -48,6 +48,18 @@ char* writeT3DVector(char* p, const Point3& v) {
     return writeT3DNumber(p, v.z);
 }
 
+// Every label has the same width, so its copy is a fixed one.
+char* writeLabel(char* p, std::string_view label) {
+    std::memcpy(p, label.data(), kLabelWidth);
+    return p + kLabelWidth;
+}
+
+char* lineEnd(char* p) {
+    p[0] = '\r';
+    p[1] = '\n';
+    return p + 2;
+}
+
 std::string vectorText(const Point3& v) {
     char text[kMaxVectorLine];
     return std::string(text, writeT3DVector(text, v));
@@ -82,29 +94,12 @@ private:
     std::vector<char> text_;
 };
 
-// The lines of a polygon, each made in the room the output gives.
+// The lines of a polygon, made in the room the output gives: the header
+// line on its own, then the body (origin, normal, texture axes and vertices)
+// in one room, so a polygon costs the output a few calls, not one per line.
 class Lines {
 public:
     explicit Lines(TextOutput& out) : out_(out) {}
-
-    // 6 blanks, the label, one blank (all in `label`), the vector, CR LF.
-    void vector(std::string_view label, const Point3& v) {
-        out_.commit(lineEnd(writeT3DVector(writeLabel(out_.room(kMaxVectorLine), label), v)));
-    }
-
-    // The same line with the vector's text already made.
-    void vector(std::string_view label, std::string_view vectorText) {
-        char* p = writeLabel(out_.room(kLabelWidth + vectorText.size() + 2), label);
-        out_.commit(lineEnd(writeText(p, vectorText)));
-    }
-
-    // A vertex line; the usual short text is copied as one block.
-    void vertex(std::string_view vectorText) {
-        const std::size_t copied = std::max(vectorText.size(), VertexTexts::kSlack);
-        char* p = writeLabel(out_.room(kLabelWidth + copied + 2), kVertexLabel);
-        std::memcpy(p, vectorText.data(), copied);
-        out_.commit(lineEnd(p + vectorText.size()));
-    }
 
     // "   Begin Polygon Item=OUTSIDE Texture=" + name + " Link=" + number, CR LF.
     void header(std::string_view textureName, std::size_t number) {
@@ -125,21 +120,45 @@ public:
 
     void trailer() { out_.write(kPolygonTrailer); }
 
+    // The body of a polygon of `corners` corners whose texture axes, when
+    // made already, are `axisTextLength` characters at most.
+    class Body {
+    public:
+        Body(TextOutput& out, std::size_t corners, std::size_t axisTextLength)
+            : out_(out),
+              p_(out.room(2 * kMaxVectorLine + 2 * (kLabelWidth + std::max(axisTextLength, kMaxVectorLine) + 2) +
+                          corners * (kLabelWidth + std::max(kMaxVectorLine, VertexTexts::kSlack) + 2))) {}
+        Body(const Body&) = delete;
+        Body& operator=(const Body&) = delete;
+
+        // 6 blanks, the label, one blank (all in `label`), the vector, CR LF.
+        void vector(std::string_view label, const Point3& v) { p_ = lineEnd(writeT3DVector(writeLabel(p_, label), v)); }
+
+        // The same line with the vector's text already made.
+        void vector(std::string_view label, std::string_view vectorText) {
+            p_ = lineEnd(writeText(writeLabel(p_, label), vectorText));
+        }
+
+        // A vertex line; the usual short text is copied as one block.
+        void vertex(std::string_view vectorText) {
+            char* p = writeLabel(p_, kVertexLabel);
+            std::memcpy(p, vectorText.data(), std::max(vectorText.size(), VertexTexts::kSlack));
+            p_ = lineEnd(p + vectorText.size());
+        }
+
+        void commit() { out_.commit(p_); }
+
+    private:
+        TextOutput& out_;
+        char* p_;
+    };
+
+    Body body(std::size_t corners, std::size_t axisTextLength) { return Body(out_, corners, axisTextLength); }
+
 private:
     // A texture name longer than this is written in pieces rather than made
     // in place.
     static constexpr std::size_t kLongName = 4096;
-
-    // Every label has the same width, so its copy is a fixed one.
-    static char* writeLabel(char* p, std::string_view label) {
-        std::memcpy(p, label.data(), kLabelWidth);
-        return p + kLabelWidth;
-    }
-    static char* lineEnd(char* p) {
-        p[0] = '\r';
-        p[1] = '\n';
-        return p + 2;
-    }
 
     TextOutput& out_;
 };
@@ -219,19 +238,22 @@ private:
             const double t = (vectorDot(n, v1) - vectorDot(n, axes.origin)) / along;
             origin = vectorAdd(axes.origin, vectorScale(t, axes.along));
         }
-        lines_.vector(kOriginLabel, origin);
-        lines_.vector(kNormalLabel, n);
+        Lines::Body body =
+            lines_.body(polygon.size(), axisTexts ? std::max(axisTexts->u.size(), axisTexts->v.size()) : 0);
+        body.vector(kOriginLabel, origin);
+        body.vector(kNormalLabel, n);
         if (axisTexts) {
-            lines_.vector(kTextureULabel, axisTexts->u);
-            lines_.vector(kTextureVLabel, axisTexts->v);
+            body.vector(kTextureULabel, axisTexts->u);
+            body.vector(kTextureVLabel, axisTexts->v);
         } else {
-            lines_.vector(kTextureULabel, axes.textureU);
-            lines_.vector(kTextureVLabel, axes.textureV);
+            body.vector(kTextureULabel, axes.textureU);
+            body.vector(kTextureVLabel, axes.textureV);
         }
         for (PolygonSplit::VertexIndex v : polygon) {
             const auto vertex = static_cast<std::size_t>(v);
-            lines_.vertex(vertexTexts_.of(vertex, positions_[vertex]));
+            body.vertex(vertexTexts_.of(vertex, positions_[vertex]));
         }
+        body.commit();
     }
 
     const T3DWriterContext& context_;
