@@ -84,6 +84,7 @@ struct PackedIndexTagList {
 };
 
 struct IFFItem {
+    // clang-format off
     struct Id4 { std::string id; };
     struct UInt16 { std::int64_t value; };
     struct Index { std::int64_t value; };
@@ -91,6 +92,7 @@ struct IFFItem {
     struct CString { std::string value; };
     struct Group { std::string context; std::vector<IFFItem> items; };
     struct List { std::vector<IFFItem> items; };
+    // clang-format on
     using Value = std::variant<Id4, UInt16, Index, Vec3, CString, Group, List, PackedVec3List,
                                PackedPolygonList, PackedIndexTagList>;
 

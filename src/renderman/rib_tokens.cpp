@@ -17,6 +17,7 @@ std::string ribTokenInsert(RibTokenSet& set, std::string_view name) {
 
 void registerPredefinedRibTokens(RibTokenSet& set) {
     // "abort" stands twice; the second registration finds it.
+    // clang-format off
     static constexpr std::string_view kPredefined[] = {
         "P", "Pw", "Pz", "Pref", "N", "Np", "Cs", "Os", "st", "s", "t", "Ka", "Kd", "Ks", "Kr",
         "roughness", "texturename", "specularcolor", "periodic", "nonperiodic", "black", "clamp",
@@ -31,6 +32,7 @@ void registerPredefinedRibTokens(RibTokenSet& set) {
         "comment", "structure", "verbatim", "inside", "outside", "lh", "rh", "identifier", "name",
         "shadinggroup", "abort", "ignore", "print", "abort", "DelayedReadArchive", "RunProgram",
         "DynamicLoad", "ProcFree", "gaussian", "catmull-rom", "sinc", "triangle", "box"};
+    // clang-format on
     static_assert(std::size(kPredefined) == 108);
     for (std::string_view name : kPredefined) ribTokenInsert(set, name);
 }

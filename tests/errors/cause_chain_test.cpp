@@ -34,6 +34,7 @@ TEST(CauseChain, ReportWithCause) {
         std::vector<std::string> dialogs;
         std::string raised;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"larger base wins", std::make_shared<Error>(0.25, "x"), 1.0, Kind::RaiseError, {}, {},
          "Error(1," + c + kErrorHeader + "x)"},
@@ -73,6 +74,7 @@ TEST(CauseChain, ReportWithCause) {
         {"reader SyntaxError is an other cause", std::make_shared<SyntaxError>("Bad", 4), 1.0,
          Kind::RaiseError, {}, {}, "Error(1," + c + kOtherHeader + general("SyntaxError") + ")"},
     };
+    // clang-format on
     for (const auto& k : cases) {
         EXPECT_EQ(deliver(k.kind, [&](TargetCell& cell) { reportWithCause(cell, k.base, c, *k.cause); }),
                   (Delivered{k.raised, k.events, k.dialogs}))

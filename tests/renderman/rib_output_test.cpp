@@ -181,6 +181,7 @@ TEST(RibOutput, ArraysPointsAndParameters) {
     };
     const double reals[] = {1.0, 0.5, 0.0};
     const std::int32_t ints[] = {3, -1, 0};
+    // clang-format off
     const Case cases[] = {
         {"array with brackets", [&](RibRoutes& r) { ribRealArray(r, reals, true); }, "[ 1 0.5 0.0]"},
         {"array without", [&](RibRoutes& r) { ribRealArray(r, reals, false); }, " 1 0.5 0.0"},
@@ -201,6 +202,7 @@ TEST(RibOutput, ArraysPointsAndParameters) {
          [](RibRoutes& r) { ribParameterList(r, {{"Kd", RIBFloat{1}}, {"Ks", RIBFloat{0.2}}}); },
          " \"Kd\" [1] \"Ks\" [0.2]"},
     };
+    // clang-format on
     test::TempDir dir;
     Export e;
     for (const Case& c : cases) {

@@ -96,6 +96,7 @@ TEST(ShaderGeneration, TexturesAndTheirTerms) {
         std::string bump, spec, color;
     };
     const std::string colorTex0 = "  color colorTex0;\n";
+    // clang-format off
     const Case cases[] = {
         {"no textures", {}, "", "", kNoBump, kNoSpec, "Cs"},
         {"an st colour texture", {texture("color", "st", 0, {}, 0)},
@@ -115,6 +116,7 @@ TEST(ShaderGeneration, TexturesAndTheirTerms) {
          "  colorTex0 = ((UVTextureMap(fileTex1, s0, t0)));\n", kNoBump,
          "((mix(color (Ks, Ks, Ks), colorTex0, 1)))", "Cs"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Harness h;

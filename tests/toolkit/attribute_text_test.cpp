@@ -93,11 +93,13 @@ TEST_F(AttributeTextTest, SingleValueReaders) {
         std::string text;
         std::optional<std::int32_t> value;
     };
+    // clang-format off
     const std::vector<Case> ints = {
         {"-5", -5},    {"~5", -5},   {" +7", 7},    {"12px", 12}, {"\t\n\v\f\r 3", 3},
         {"abc", {}},   {"", {}},     {"~", {}},     {"+-1", {}},  {"2147483647", 2147483647},
         {"2147483648", {}}, {"~2147483648", -2147483647 - 1}, {"~2147483649", {}}, {"99999999999999999999", {}},
     };
+    // clang-format on
     for (const Case& c : ints) EXPECT_EQ(attributeIntFromText(c.text), c.value) << c.text;
 
     EXPECT_EQ(attributeBoolFromText("true"), true);

@@ -116,6 +116,7 @@ TEST_F(UIXMLBuilder, AFileNestedAThousandLevelsIsBuiltDrawnWrittenAndDestroyed) 
 }
 
 TEST_F(UIXMLBuilder, EveryClassBuildsItsPlaceInTheTree) {
+    // clang-format off
     const std::vector<std::string> controlClasses = {
         "QorFrameForChild", "QorVertScrollBar", "QorFramedVertScrollBar", "QorVertScrollArea",
         "QorSelectionStrings", "QorListBox", "QorFramedListBox", "QorFileBrowseListBox", "QorFieldTabulator",
@@ -124,6 +125,7 @@ TEST_F(UIXMLBuilder, EveryClassBuildsItsPlaceInTheTree) {
         "QorButtonView", "QorPushButton", "QorFramedPushButton", "QorImageButton", "QorFramedButtonView",
         "QorCheckBoxView", "QorTextEdit", "QorFramedTextEdit", "QorImportantTextLabel", "QorTextLabel",
         "QorControlFrame", "QorPopupWindow", "QorOKDialog"};
+    // clang-format on
     ASSERT_EQ(controlClasses, classes.controls.names());
 
     // Every element also gives a text; the classes that have none pass it over.

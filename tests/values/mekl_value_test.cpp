@@ -130,6 +130,7 @@ struct CopyCase {
 
 std::string text(const MeklPrimitive& p) { return printMeklValue(MeklValue::primitive(p)); }
 
+// clang-format off
 std::vector<CopyCase> copyCases() {
     return {
         {"INT", [] { return MeklPrimitive::INT(3); }, false, {}, text},
@@ -159,6 +160,7 @@ std::vector<CopyCase> copyCases() {
          [](const MeklPrimitive& p) { MeklRealArray(p.asRealArrayList()[0]).set(1, 9); }, text},
     };
 }
+// clang-format on
 
 TEST(MeklValue, CopyFollowsTheFormTable) {
     for (const CopyCase& c : copyCases()) {
