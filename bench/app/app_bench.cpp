@@ -69,8 +69,8 @@ private:
     Application*& app_;
 };
 
-fs::path gRunDir;     // the run directory (the working directory)
-fs::path gModels;     // where the grid is
+fs::path gRunDir;  // the run directory (the working directory)
+fs::path gModels;  // where the grid is
 
 int runChild(std::vector<std::string> argv) {
     std::vector<char*> args;
@@ -182,7 +182,8 @@ void BM_ConvertButton(benchmark::State& state) {
     castNString(gui.attributes("currentdirectory").get("text"))->set(gModels.string());
     const StringsCell& files = *castNStrings(gui.attributes("sourcefiles").get("strings"));
     for (std::int32_t i = 0; i < files.count(); ++i)
-        if (files.readAt(i) == "grid.lwo") castNBools(gui.attributes("sourcefiles").get("selectableitems"))->writeAt(i, true);
+        if (files.readAt(i) == "grid.lwo")
+            castNBools(gui.attributes("sourcefiles").get("selectableitems"))->writeAt(i, true);
     const StringsCell& formats = *castNStrings(gui.attributes("outputformats").get("strings"));
     for (std::int32_t i = 0; i < formats.count(); ++i)
         if (formats.readAt(i) == f.displayName) castNInt(gui.attributes("outputformats").get("selectedindex"))->set(i);
@@ -230,8 +231,8 @@ int main(int argc, char** argv) {
     mekalo::gModels = root / "models";
     fs::copy(MEKALO_UI_DATA_DIR, mekalo::gRunDir, fs::copy_options::recursive);
     fs::create_directory(mekalo::gModels);
-    if (mekalo::runChild({MAKE_QUAD_GRID_PATH, std::to_string(mekalo::kQuads), (mekalo::gModels / "grid.lwo").string()}) !=
-        0)
+    if (mekalo::runChild(
+            {MAKE_QUAD_GRID_PATH, std::to_string(mekalo::kQuads), (mekalo::gModels / "grid.lwo").string()}) != 0)
         return 1;
     fs::current_path(mekalo::gRunDir);
     mekalo::firstRun();

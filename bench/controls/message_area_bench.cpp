@@ -34,8 +34,7 @@ struct MessageScene : bench::BenchGui {
         const UIAttributes& attributes = toolkit.getControl(messages).attributes;
         text = castNString(attributes.get("text"));
         text->set(logOf(n));
-        const UIAttributes& bar =
-            toolkit.getControl(castNUIControlID(attributes.get("scrollbar"))->get()).attributes;
+        const UIAttributes& bar = toolkit.getControl(castNUIControlID(attributes.get("scrollbar"))->get()).attributes;
         size = castNInt(bar.get("barsize"));
         position = castNInt(bar.get("barpos"));
         range = castNInt(bar.get("barrange"));

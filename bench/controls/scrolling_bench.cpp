@@ -28,7 +28,8 @@ struct ListScene : bench::BenchGui {
         StringsCell& items = *castNStrings(toolkit.getControl(box).attributes.get("strings"));
         for (std::int32_t i = 0; i < n; ++i) items.append("object " + std::to_string(i) + ".lwo");
         const UIControl& area = toolkit.getControl(toolkit.getControl(box).children->readAt(0));
-        const UIAttributes& bar = toolkit.getControl(castNUIControlID(area.attributes.get("scrollbar"))->get()).attributes;
+        const UIAttributes& bar =
+            toolkit.getControl(castNUIControlID(area.attributes.get("scrollbar"))->get()).attributes;
         size = castNInt(bar.get("barsize"));
         position = castNInt(bar.get("barpos"));
         range = castNInt(bar.get("barrange"));

@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
         }
     }
     if (argc % 2 == 0) {
-        std::fputs("usage: convert_measure [--runs N] [--quads A,B] [--formats F,G] [--convert-file PATH] "
-                   "[--make-grid PATH]\n",
-                   stderr);
+        std::fputs(
+            "usage: convert_measure [--runs N] [--quads A,B] [--formats F,G] [--convert-file PATH] "
+            "[--make-grid PATH]\n",
+            stderr);
         return 2;
     }
 

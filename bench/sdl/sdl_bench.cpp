@@ -64,4 +64,3 @@ BENCHMARK(BM_MixFullQueue);
 }  // namespace
 
 BENCHMARK_MAIN();
-

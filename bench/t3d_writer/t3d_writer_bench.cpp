@@ -53,18 +53,19 @@ MeklValue sceneOf(MeklSeq vertices, MeklSeq faces, ReportCells& cells, bool text
         MeklValue texture = MeklValue::RECORD(
             {{"textureChannel", MeklValue::STRING("color")},
              {"projection", MeklValue::STRING("planar")},
-             {"transforms", MeklValue::LIST({step("TranslateXYZ", 1, 2, 3),
-                                             MeklValue::SUMVALUE("RotateY", MeklValue::REAL(0.3)),
-                                             step("ScaleXYZ", 4, 4, 4), step("TranslateXYZ", -0.5, -0.5, 0)})},
+             {"transforms",
+              MeklValue::LIST({step("TranslateXYZ", 1, 2, 3), MeklValue::SUMVALUE("RotateY", MeklValue::REAL(0.3)),
+                               step("ScaleXYZ", 4, 4, 4), step("TranslateXYZ", -0.5, -0.5, 0)})},
              {"image", MeklValue::INT(0)}});
         surfaces.push_back(MeklValue::RECORD({{"textures", MeklValue::LIST({texture})}}));
-        MeklValue name = neutralFileNameRecord(anyFileNameToMeklNeutral(cells.lineTarget, cells.lineTarget, "/tex/grid.bmp"));
+        MeklValue name = neutralFileNameRecord(
+            anyFileNameToMeklNeutral(cells.lineTarget, cells.lineTarget, "/tex/grid.bmp"));
         images.push_back(MeklValue::RECORD(
             {{"fileName", name},
              {"resolution", MeklValue::RECORD({{"w", MeklValue::REAL(256)}, {"h", MeklValue::REAL(256)}})}}));
     }
-    MeklValue mesh = MeklValue::RECORD({{"vertices", MeklValue::LIST(std::move(vertices))},
-                                        {"faces", MeklValue::LIST(std::move(faces))}});
+    MeklValue mesh = MeklValue::RECORD(
+        {{"vertices", MeklValue::LIST(std::move(vertices))}, {"faces", MeklValue::LIST(std::move(faces))}});
     return MeklValue::RECORD({{"mesh", mesh},
                               {"surfaces", MeklValue::LIST(MeklSeq(surfaces))},
                               {"images", MeklValue::LIST(MeklSeq(images))}});

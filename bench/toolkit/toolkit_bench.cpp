@@ -116,8 +116,8 @@ void BM_EventLoop(benchmark::State& state) {
     };
     NoDialogs dialogs;
     EventLoop loop(events, dialogs, {[&] {
-                                         if (next <= script.size()) pushBatch();
-                                     }});
+                       if (next <= script.size()) pushBatch();
+                   }});
     auto drawsNow = [&] {
         int draws = 0;
         for (const auto& e : scene.log->entries) draws += e.ends_with(": draw");
@@ -131,12 +131,12 @@ void BM_EventLoop(benchmark::State& state) {
         loop.run();
         redraws += drawsNow();
     }
-    state.counters["events/s"] =
-        benchmark::Counter(static_cast<double>(kEvents), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["handled/run"] =
-        benchmark::Counter(static_cast<double>(handled), benchmark::Counter::kAvgIterations);
-    state.counters["redraws/run"] =
-        benchmark::Counter(static_cast<double>(redraws), benchmark::Counter::kAvgIterations);
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(kEvents),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["handled/run"] = benchmark::Counter(static_cast<double>(handled),
+                                                       benchmark::Counter::kAvgIterations);
+    state.counters["redraws/run"] = benchmark::Counter(static_cast<double>(redraws),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_EventLoop)->Unit(benchmark::kMillisecond);
 

@@ -25,9 +25,8 @@ namespace {
 constexpr std::int32_t kVertices = 1'000'000;
 constexpr std::int32_t kFaces = 1'000'000;
 
-const FieldName kMesh("mesh"), kVerticesName("vertices"), kFacesName("faces"), kSurfaces("surfaces"),
-    kImages("images"), kPoint("point"), kX("x"), kY("y"), kZ("z"), kCorners("corners"), kVertex("vertex"),
-    kSurface("surface");
+const FieldName kMesh("mesh"), kVerticesName("vertices"), kFacesName("faces"), kSurfaces("surfaces"), kImages("images"),
+    kPoint("point"), kX("x"), kY("y"), kZ("z"), kCorners("corners"), kVertex("vertex"), kSurface("surface");
 
 std::size_t heapInUse() { return mallinfo2().uordblks + detail::processBlockPool().stats().bytesInUse; }
 
@@ -41,9 +40,8 @@ MeklValue buildScene() {
     MeklSeqBuilder vertices(kVertices);
     for (std::int32_t i = 0; i < kVertices; ++i) {
         const double d = i;
-        MeklValue point = MeklValue::RECORD(
-            {MeklField(kX, MeklValue::REAL(d)), MeklField(kY, MeklValue::REAL(d * 0.5)),
-             MeklField(kZ, MeklValue::REAL(-d))});
+        MeklValue point = MeklValue::RECORD({MeklField(kX, MeklValue::REAL(d)), MeklField(kY, MeklValue::REAL(d * 0.5)),
+                                             MeklField(kZ, MeklValue::REAL(-d))});
         vertices.add(MeklValue::RECORD({MeklField(kPoint, std::move(point))}));
     }
     MeklSeqBuilder faces(kFaces);
@@ -51,8 +49,8 @@ MeklValue buildScene() {
         MeklSeqBuilder corners(3);
         for (std::int32_t k = 0; k < 3; ++k)
             corners.add(MeklValue::RECORD({MeklField(kVertex, MeklValue::INT((i + k) % kVertices))}));
-        faces.add(MeklValue::RECORD({MeklField(kCorners, MeklValue::LIST(corners.finish())),
-                                     MeklField(kSurface, MeklValue::INT(i % 3))}));
+        faces.add(MeklValue::RECORD(
+            {MeklField(kCorners, MeklValue::LIST(corners.finish())), MeklField(kSurface, MeklValue::INT(i % 3))}));
     }
     MeklValue mesh = MeklValue::RECORD({MeklField(kVerticesName, MeklValue::LIST(vertices.finish())),
                                         MeklField(kFacesName, MeklValue::LIST(faces.finish()))});

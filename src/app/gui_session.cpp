@@ -15,9 +15,7 @@ namespace mekalo {
 
 namespace {
 
-void destroyWindows(Application& app) {
-    app.events.deliverMessage(app.windows.topLevelWindows(), message::Destroy{});
-}
+void destroyWindows(Application& app) { app.events.deliverMessage(app.windows.topLevelWindows(), message::Destroy{}); }
 
 void buildAndWire(Application& app, const GuiFiles& files, const std::string& fileName) {
     files.build(app, fileName);
@@ -39,10 +37,9 @@ void guiMainSetup(Application& app, const GuiFiles& files) {
         files.build(app, kOriginalGuiFile);
     } catch (...) {
         const ExnRef cause = currentException();
-        reportWithCause(app.cells.errorTarget, kSeverityGuiFile,
-                        std::string("Could neither create the GUI ") + kUserGuiFile + " nor the GUI " +
-                            kOriginalGuiFile,
-                        *cause);
+        reportWithCause(
+            app.cells.errorTarget, kSeverityGuiFile,
+            std::string("Could neither create the GUI ") + kUserGuiFile + " nor the GUI " + kOriginalGuiFile, *cause);
     }
     reportMessage(0.0, app.cells.lineTarget,
                   std::string("Could not create GUI from the file ") + kUserGuiFile + ".\nThe file " +

@@ -24,9 +24,12 @@ namespace {
 // The typed handles of one control, fetched by attribute name.
 class Attributes {
 public:
-    Attributes(Application& app, const UIControlID& control) : attributes_(app.toolkit.getControl(control).attributes) {}
+    Attributes(Application& app, const UIControlID& control)
+        : attributes_(app.toolkit.getControl(control).attributes) {}
 
-    std::shared_ptr<StringCell> text(std::string_view name = "text") const { return castNString(attributes_.get(name)); }
+    std::shared_ptr<StringCell> text(std::string_view name = "text") const {
+        return castNString(attributes_.get(name));
+    }
     std::shared_ptr<StringsCell> strings(std::string_view name) const { return castNStrings(attributes_.get(name)); }
     std::shared_ptr<BoolsCell> bools(std::string_view name) const { return castNBools(attributes_.get(name)); }
     std::shared_ptr<IntCell> integer(std::string_view name) const { return castNInt(attributes_.get(name)); }
@@ -86,10 +89,16 @@ std::shared_ptr<MainWindowState> wireMainWindow(Application& app) {
     extensionLabelVisible->set(replaceExtension->get());
 
     const std::shared_ptr<ControlNotifyCell> onclick = control("convert").notify("onclick");
-    auto state = std::make_shared<MainWindowState>(MainWindowState{
-        messages, window, destFileName, sourceSelected, sourceNames, nullptr, formatNames,
-        formatIndex, scaleText, coordTransformText, textureWidthText, textureHeightText, autoDetect, osTypeNames,
-        osTypeIndex, fromTextureRoot, toTextureRoot, replaceExtension, extensionText, app.conversionEnvironment()});
+    auto state = std::make_shared<MainWindowState>(MainWindowState{messages,         window,
+                                                                   destFileName,     sourceSelected,
+                                                                   sourceNames,      nullptr,
+                                                                   formatNames,      formatIndex,
+                                                                   scaleText,        coordTransformText,
+                                                                   textureWidthText, textureHeightText,
+                                                                   autoDetect,       osTypeNames,
+                                                                   osTypeIndex,      fromTextureRoot,
+                                                                   toTextureRoot,    replaceExtension,
+                                                                   extensionText,    app.conversionEnvironment()});
     onclick->addCallback([state]() -> RequestList { return {request::Convert{state}}; });
 
     messages->set("");
@@ -99,7 +108,8 @@ std::shared_ptr<MainWindowState> wireMainWindow(Application& app) {
     state->sourceDirectory = directory;
     requireControl(app, window, "volumes");
     const std::shared_ptr<StringCell> currentDirectory = control("currentdirectory").text();
-    currentDirectory->addAfterObserver([directory](const std::string& text, const UIControlID&) { directory->set(text); });
+    currentDirectory->addAfterObserver(
+        [directory](const std::string& text, const UIControlID&) { directory->set(text); });
     relistDirectory(app.services, browser);
     return state;
 }

@@ -33,8 +33,8 @@ Advance advanceOf(const BitmapFontFunc::GlyphTable& glyphs, char c) {
 }  // namespace
 
 SDLFuncs::Surface makeFontSurface(SDLFuncs::Binding& sdl, int width, int height) {
-    SDLFuncs::Surface s =
-        sdl.mltSDL_CreateRGBSurface(kSourceAlpha, width, height, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
+    SDLFuncs::Surface s = sdl.mltSDL_CreateRGBSurface(kSourceAlpha, width, height, 32, 0xff0000, 0xff00, 0xff,
+                                                      0xff000000);
     if (!s) throw Size();
     return s;
 }
@@ -61,8 +61,7 @@ void BitmapFont::renderCache() {
     if (cache_ || !sheet_) return;
     const std::int32_t w = sdl_->mltSDLSurface_GetWidth(sheet_.get());
     const std::int32_t h = sdl_->mltSDLSurface_GetHeight(sheet_.get());
-    SDLFuncs::Surface cache =
-        sdl_->mltSDL_CreateRGBSurface(kSourceAlpha, w, h, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
+    SDLFuncs::Surface cache = sdl_->mltSDL_CreateRGBSurface(kSourceAlpha, w, h, 32, 0xff0000, 0xff00, 0xff, 0xff000000);
     if (!cache) return;
     {
         PixelAccess sheet(*sdl_, sheet_.get());
@@ -82,8 +81,7 @@ void BitmapFont::renderCache() {
 
 void drawStringOn(BitmapFont& font, const Painter& target, std::int32_t x, std::int32_t y, std::string_view text) {
     font.renderCache();
-    if (!font.cache())
-        throw EGeneric::of("CacheNotReady", "No cache rendered in SDLBitmapFont.drawStringOn!");
+    if (!font.cache()) throw EGeneric::of("CacheNotReady", "No cache rendered in SDLBitmapFont.drawStringOn!");
     std::int32_t cursor = x;
     for (char c : text) {
         const Advance step = advanceOf(font.glyphs(), c);
@@ -98,9 +96,7 @@ std::int32_t textWidth(const BitmapFont& font, std::string_view text) {
     return width;
 }
 
-std::int32_t fontHeight(const BitmapFont& font) {
-    return font.binding().mltSDLSurface_GetHeight(font.sheet());
-}
+std::int32_t fontHeight(const BitmapFont& font) { return font.binding().mltSDLSurface_GetHeight(font.sheet()); }
 
 namespace {
 

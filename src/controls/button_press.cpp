@@ -86,9 +86,7 @@ void attachPressHandling(ControlServices& s, const UIControlID& button,
                 events.capturePointer(self);
                 behaviour->mousePress(self, e.position);
                 break;
-            case PointerEvent::Kind::Motion:
-                behaviour->mouseMotion(self, e.position);
-                break;
+            case PointerEvent::Kind::Motion: behaviour->mouseMotion(self, e.position); break;
             case PointerEvent::Kind::Release:
                 events.releasePointer(self);
                 behaviour->mouseRelease(self, e.position);

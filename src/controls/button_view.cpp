@@ -13,7 +13,7 @@ namespace mekalo {
 
 namespace {
 
-enum Face { kIn = 0, kOut = 1 };            // kButtonBitmaps
+enum Face { kIn = 0, kOut = 1 };             // kButtonBitmaps
 enum LabelFont { kNormal = 0, kHover = 1 };  // the order they are taken
 
 class ButtonViewBehaviour : public PressableBehaviour {

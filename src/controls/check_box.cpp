@@ -35,8 +35,7 @@ public:
             const std::int32_t boxHeight = s_.sdl.mltSDLSurface_GetHeight(box);
             painter.blitClipped(box, 0, Int32::sub(Int32::div(area.h, 2), Int32::div(boxHeight, 2)));
         }
-        SDLBitmapFont::drawTextVCentred(fonts_[hovered_ ? kHover : kNormal], painter, kLabelX, 0, area.h,
-                                        text_->get());
+        SDLBitmapFont::drawTextVCentred(fonts_[hovered_ ? kHover : kNormal], painter, kLabelX, 0, area.h, text_->get());
     }
 
     void cleanup(UIControl&) override {
@@ -58,8 +57,7 @@ public:
                 s_.events.capturePointer(self);
                 pressedOn_ = true;
                 break;
-            case PointerEvent::Kind::Motion:
-                break;
+            case PointerEvent::Kind::Motion: break;
             case PointerEvent::Kind::Release:
                 s_.events.releasePointer(self);
                 if (std::exchange(pressedOn_, false) && pointInRect(e.position, ownArea(s_.toolkit.getControl(self))))
@@ -89,10 +87,12 @@ UIControlID createCheckBoxView(ControlServices& s, const ControlArgs& args) {
         startTransparent(b);
         auto behaviour = std::make_shared<CheckBoxBehaviour>(s, text, checked);
         attachToggleKey(s.events, b.id(), checked);
-        s.events.addPointerHandler(
-            b.id(), [behaviour](const UIControlID& self, const PointerEvent& e) { behaviour->pointer(self, e); });
-        s.events.addHoverHandler(
-            b.id(), [behaviour](const UIControlID& self, bool entered) { behaviour->setHovered(self, entered); });
+        s.events.addPointerHandler(b.id(), [behaviour](const UIControlID& self, const PointerEvent& e) {
+            behaviour->pointer(self, e);
+        });
+        s.events.addHoverHandler(b.id(), [behaviour](const UIControlID& self, bool entered) {
+            behaviour->setHovered(self, entered);
+        });
         return behaviour;
     });
 }

@@ -79,7 +79,7 @@ using TopLevelClassRegistry = ClassRegistry<TopLevelClass>;
 
 // The two registries of the program, owned by the GUI start-up.
 struct ControlClasses {
-    ControlClassRegistry controls;  // controlClassRegistry
+    ControlClassRegistry controls;   // controlClassRegistry
     TopLevelClassRegistry topLevel;  // topLevelClassRegistry
 };
 

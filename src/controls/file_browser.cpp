@@ -60,8 +60,7 @@ UIControlID createFileBrowseListBox(ControlServices& s, const ControlArgs& args)
     });
     auto directory = std::make_shared<StringCell>("", frame);
     s.toolkit.getControl(frame).attributes.registerEntry("directory", NString{directory}, true);
-    directory->addAfterObserver(
-        [&s, list](const std::string& d, const UIControlID&) { listInto(s, list, d); });
+    directory->addAfterObserver([&s, list](const std::string& d, const UIControlID&) { listInto(s, list, d); });
     return frame;
 }
 

@@ -48,12 +48,10 @@ inline constexpr auto kLucidaCharacters = [] {
 
 // Codes 32 to 127, in rows of sixteen.
 inline constexpr std::array<int, 96> kLucidaWidths{
-    8,  4, 8,  10, 9,  13, 11, 4,  6, 5,  7,  9,  5,  10, 4,  9,
-    10, 9, 10, 9,  11, 9,  10, 10, 9, 10, 5,  5,  9,  10, 9,  9,
-    12, 11, 9, 11, 12, 9,  8,  11, 12, 4, 9,  10, 9,  13, 11, 14,
-    8,  13, 10, 8, 12, 10, 11, 14, 9, 11, 10, 5,  9,  6,  8,  8,
-    4,  9, 10, 7,  10, 9,  7,  11, 10, 4, 7,  10, 5,  14, 9,  11,
-    9,  11, 7, 8,  7,  9,  10, 13, 8, 10, 8,  6,  3,  6,  10, 6,
+    8,  4,  8,  10, 9,  13, 11, 4,  6,  5,  7,  9,  5,  10, 4,  9,  10, 9,  10, 9,  11, 9,  10, 10,
+    9,  10, 5,  5,  9,  10, 9,  9,  12, 11, 9,  11, 12, 9,  8,  11, 12, 4,  9,  10, 9,  13, 11, 14,
+    8,  13, 10, 8,  12, 10, 11, 14, 9,  11, 10, 5,  9,  6,  8,  8,  4,  9,  10, 7,  10, 9,  7,  11,
+    10, 4,  7,  10, 5,  14, 9,  11, 9,  11, 7,  8,  7,  9,  10, 13, 8,  10, 8,  6,  3,  6,  10, 6,
 };
 
 inline constexpr std::array<CharacterSpec, 3> kCleanCharacters{{
@@ -64,20 +62,17 @@ inline constexpr std::array<CharacterSpec, 3> kCleanCharacters{{
 
 // The digits, then the capitals, then the small letters.
 inline constexpr std::array<int, 62> kCleanWidths{
-    8, 6, 6, 6, 8, 7, 6, 7, 6, 7,
-    7, 7, 6, 7, 6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 7, 7, 6, 7, 6, 7, 6, 7, 7, 7,
-    6, 7, 6, 7, 7, 7, 6, 7, 7, 6, 7, 7, 6, 7, 7, 6, 7, 6, 8, 6, 7, 7, 6, 6, 7, 6,
+    8, 6, 6, 6, 8, 7, 6, 7, 6, 7, 7, 7, 6, 7, 6, 7, 7, 7, 6, 7, 7, 6, 6, 7, 7, 7, 7, 7, 6, 7, 6,
+    7, 6, 7, 7, 7, 6, 7, 6, 7, 7, 7, 6, 7, 7, 6, 7, 7, 6, 7, 7, 6, 7, 6, 8, 6, 7, 7, 6, 6, 7, 6,
 };
 
 }  // namespace fontdata
 
 inline constexpr FontDefinition kLucida14{
-    "lucida-14", "FontLucida14ASCII.bmp", fontdata::kLucidaCharacters, fontdata::kLucidaWidths,
-    15,          2,                       '?'};
+    "lucida-14", "FontLucida14ASCII.bmp", fontdata::kLucidaCharacters, fontdata::kLucidaWidths, 15, 2, '?'};
 
 inline constexpr FontDefinition kClean14{
-    "clean-14", "FontClean14.bmp", fontdata::kCleanCharacters, fontdata::kCleanWidths,
-    12,         2,                 '/'};
+    "clean-14", "FontClean14.bmp", fontdata::kCleanCharacters, fontdata::kCleanWidths, 12, 2, '/'};
 
 inline constexpr std::array<FontDefinition, 2> kFontDefinitions{kLucida14, kClean14};
 

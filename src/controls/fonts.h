@@ -34,7 +34,7 @@
 namespace mekalo {
 
 struct HeldFont {
-    ImageHandle handle;              // give it back with Fonts::releaseFont
+    ImageHandle handle;               // give it back with Fonts::releaseFont
     SDLBitmapFont::BitmapFont* font;  // valid until then
 };
 

@@ -24,8 +24,8 @@ public:
     // surplus widths are ignored, and a character listed twice keeps its
     // later cell. An empty list raises the bug "No character specs in
     // BitmapFontFunc!".
-    GlyphTable(std::span<const CharacterSpec> characters, std::span<const int> widths, int glyphHeight,
-               int spacing, char defaultCharacter);
+    GlyphTable(std::span<const CharacterSpec> characters, std::span<const int> widths, int glyphHeight, int spacing,
+               char defaultCharacter);
 
     // The table of a font definition, its widths and height grown by `grow`
     // pixels each and with the given spacing (the padded sheet's table).

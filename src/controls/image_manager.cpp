@@ -92,8 +92,8 @@ SDL_Surface* FileImages::acquireImage(const std::string& fileName) {
     SDLFuncs::Surface loaded = loadBMPSurface(sdl_, fileName);
     if (!loaded) return nullptr;
     SDL_Surface* surface = loaded.get();
-    ImageHandle handle =
-        manager_.registerImage(fileName, std::make_unique<ImageFile>(std::move(loaded), fileName, index_));
+    ImageHandle handle = manager_.registerImage(fileName,
+                                                std::make_unique<ImageFile>(std::move(loaded), fileName, index_));
     index_.emplace(fileName, std::move(handle.cell));
     return surface;
 }

@@ -47,10 +47,8 @@ void placeDialog(ControlServices& s, const DialogParts& d, std::int32_t labelHei
     s.sdl.mltSDL_GetMouseStateButtonMask();
     const std::int32_t mx = s.sdl.mltSDL_GetMouseStatePosX();
     const std::int32_t my = s.sdl.mltSDL_GetMouseStatePosY();
-    const std::int32_t x =
-        clampToArea(Int32::sub(mx, Int32::div(width, 2)), Int32::sub(d.parentWidth, width));
-    const std::int32_t y =
-        clampToArea(Int32::sub(my, Int32::add(labelHeight, 24)), Int32::sub(d.parentHeight, height));
+    const std::int32_t x = clampToArea(Int32::sub(mx, Int32::div(width, 2)), Int32::sub(d.parentWidth, width));
+    const std::int32_t y = clampToArea(Int32::sub(my, Int32::add(labelHeight, 24)), Int32::sub(d.parentHeight, height));
     setControlRect(*t.getControl(d.panel).boundingbox, {x, y, width, height});
 }
 
@@ -64,8 +62,7 @@ UIControlID createOKDialog(ControlServices& s, const ControlArgs& args) {
     const std::int32_t buttonX = Int32::sub(Int32::div(w, 2), kButtonWidth / 2);
     const UIControlID button =
         createPushButton(s, {true, panel, {buttonX, Int32::sub(h, 36), kButtonWidth, kButtonHeight}});
-    const UIControlID label =
-        createMultilineTextLabel(s, {true, panel, {4, 4, Int32::sub(w, 8), Int32::sub(h, 44)}});
+    const UIControlID label = createMultilineTextLabel(s, {true, panel, {4, 4, Int32::sub(w, 8), Int32::sub(h, 44)}});
 
     const IRect2D parent = args.parent.isNone() ? IRect2D{} : t.getControl(args.parent).boundingbox->get();
     const DialogParts parts{panel, button, buttonX, parent.w, parent.h};

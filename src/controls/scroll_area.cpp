@@ -31,7 +31,7 @@ std::int64_t checkedMul(std::int64_t a, std::int64_t b) {
 }
 
 struct ScrollAreaState {
-    std::shared_ptr<ControlIDCell> scrollbar;  // the bar's frame
+    std::shared_ptr<ControlIDCell> scrollbar;   // the bar's frame
     std::shared_ptr<IntCell> size, pos, range;  // the bar's cells
     // Not 0 while the content moves after the thumb: the content's own
     // rectangle observers then leave the thumb alone.
@@ -143,8 +143,7 @@ void followThumb(Toolkit& t, const UIControlID& areaId, std::int32_t p) {
     const std::int64_t run = std::int64_t{st.range->get()} - st.size->get();
     if (run == 0) return;  // the content fits: there is nowhere to scroll to
     const std::int64_t v = floorDiv(checkedMul(e.size() - h, p), run);
-    if (v <= std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        throw Overflow();
+    if (v <= std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) throw Overflow();
     moveContent(t, contentOf(area, st), st, -v - e.top);
 }
 
@@ -154,7 +153,9 @@ IRect2D barRect(const IRect2D& areaRect) {
 
 }  // namespace
 
-IRect2D scrollContentRect(const IRect2D& areaRect) { return {0, 0, Int32::sub(areaRect.w, kScrollBarWidth), areaRect.h}; }
+IRect2D scrollContentRect(const IRect2D& areaRect) {
+    return {0, 0, Int32::sub(areaRect.w, kScrollBarWidth), areaRect.h};
+}
 
 void updateScrollBarFromContent(ControlServices& s, const UIControlID& areaId) {
     Toolkit& t = s.toolkit;

@@ -42,9 +42,9 @@ public:
         painter.fillRectRGB(thumb, grey(std::max(0.0, g - 0.3)));
         painter.fillRectRGB(cutToArea(t.x, t.y, std::int64_t{t.w} - 1, std::int64_t{t.h} - 1, area),
                             grey(std::min(1.0, g + 0.3)));
-        painter.fillRectRGB(
-            cutToArea(std::int64_t{t.x} + 1, std::int64_t{t.y} + 1, std::int64_t{t.w} - 2, std::int64_t{t.h} - 2, area),
-            grey(g));
+        painter.fillRectRGB(cutToArea(std::int64_t{t.x} + 1, std::int64_t{t.y} + 1, std::int64_t{t.w} - 2,
+                                      std::int64_t{t.h} - 2, area),
+                            grey(g));
     }
 
     const ScrollBarCells& cells() const { return cells_; }
@@ -61,7 +61,7 @@ UIControlID createScrollBar(ControlServices& s, const ControlArgs& args, ScrollA
     const std::int32_t length = axis == ScrollAxis::Vertical ? args.rect.h : args.rect.w;
     return createControl(s.toolkit, args, [&](ControlBuilder& b) {
         ScrollBarCells cells{b.addInt("barsize", length, true), b.addInt("barpos", 0, true),
-                       b.addInt("barrange", length, false), std::make_shared<IntCell>(0, b.id())};
+                             b.addInt("barrange", length, false), std::make_shared<IntCell>(0, b.id())};
         // The thumb shows the size, the position and the active flag.
         redrawOnChange(s, *cells.size);
         redrawOnChange(s, *cells.position);

@@ -109,9 +109,9 @@ UIControlID createSelectionStrings(ControlServices& s, const ControlArgs& args) 
         // The request lives in the items' own list, so it refers to the items
         // without owning them (owning them would keep them alive for ever).
         StringsCell* items = cells.items.get();
-        cells.items->addAfterChange(request::SyncFlagList{
-            id, cells.flags, std::shared_ptr<StringsCell>(std::shared_ptr<void>(), items),
-            [&t, items, lineHeight, id] { placeRows(t, *items, lineHeight, id); }});
+        cells.items->addAfterChange(
+            request::SyncFlagList{id, cells.flags, std::shared_ptr<StringsCell>(std::shared_ptr<void>(), items),
+                                  [&t, items, lineHeight, id] { placeRows(t, *items, lineHeight, id); }});
         cells.items->addAfterChange(request::InvalidateControl{id});
         cells.flags->addAfterChange(request::InvalidateControl{id});
         redrawOnChange(s, *cells.multiselect);

@@ -54,8 +54,8 @@ public:
                 painter.drawImageStrip(images_[kSelectedLeft], images_[kSelectedMiddle], images_[kSelectedRight], x0,
                                        width);
             } else {
-                painter.drawImageStrip(images_[kUnselectedLeft], images_[kUnselectedMiddle],
-                                       images_[kUnselectedRight], x0, width);
+                painter.drawImageStrip(images_[kUnselectedLeft], images_[kUnselectedMiddle], images_[kUnselectedRight],
+                                       x0, width);
             }
             const LabelFont font = isSelected                                                  ? kSelected
                                    : cells_.hover->get() != 0 && cells_.hoveredTab->get() == i ? kHover

@@ -34,12 +34,12 @@ public:
         const bool focused = s_.events.hasFocus(self.id);
         SDLBitmapFont::BitmapFont& font = fonts_[focused ? kFocused : hovered_ ? kHover : kNormal];
         const std::string_view all(text);
-        const std::int32_t beforeCursor =
-            SDLBitmapFont::textWidth(font, all.substr(0, static_cast<std::size_t>(cursor)));
+        const std::int32_t beforeCursor = SDLBitmapFont::textWidth(font,
+                                                                   all.substr(0, static_cast<std::size_t>(cursor)));
         const std::int32_t cursorX = Int32::sub(Int32::add(x0, beforeCursor), 2);
         if (focused && extent > 0) {
-            const std::int32_t selected = SDLBitmapFont::textWidth(
-                font, all.substr(static_cast<std::size_t>(cursor), static_cast<std::size_t>(extent)));
+            const std::int32_t selected = SDLBitmapFont::textWidth(font, all.substr(static_cast<std::size_t>(cursor),
+                                                                                    static_cast<std::size_t>(extent)));
             painter.fillRectRGB({cursorX, 0, Int32::add(selected, 2), area.h}, colourGrey50);
         }
         SDLBitmapFont::drawTextVCentred(font, painter, x0, 0, area.h, text);
@@ -92,10 +92,10 @@ UIControlID createTextEdit(ControlServices& s, const ControlArgs& args) {
         fonts.take(s.pools.fonts, kPaleWarm);
         fonts.take(s.pools.fonts, colourWhite);
         const SDLBitmapFont::BitmapFont* measuring = &fonts[kNormal];
-        auto edit = std::make_shared<TextEditState>(TextEditState{
-            b.id(), text, cursor, extent, std::make_shared<std::int32_t>(0),
-            [measuring](std::string_view t) { return SDLBitmapFont::textWidth(*measuring, t); },
-            std::make_shared<const AcceptedChars>(printableCharacters())});
+        auto edit = std::make_shared<TextEditState>(
+            TextEditState{b.id(), text, cursor, extent, std::make_shared<std::int32_t>(0),
+                          [measuring](std::string_view t) { return SDLBitmapFont::textWidth(*measuring, t); },
+                          std::make_shared<const AcceptedChars>(printableCharacters())});
         redrawOnChange(s, *text);
         redrawOnChange(s, *cursor);
         redrawOnChange(s, *extent);
@@ -103,8 +103,9 @@ UIControlID createTextEdit(ControlServices& s, const ControlArgs& args) {
         attachTextEdit(s.events, edit);
 
         auto behaviour = std::make_shared<TextEditBehaviour>(s, edit, std::move(fonts));
-        s.events.addHoverHandler(
-            b.id(), [behaviour](const UIControlID& self, bool entered) { behaviour->setHovered(self, entered); });
+        s.events.addHoverHandler(b.id(), [behaviour](const UIControlID& self, bool entered) {
+            behaviour->setHovered(self, entered);
+        });
         return behaviour;
     });
 }

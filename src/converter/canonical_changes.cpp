@@ -76,14 +76,14 @@ MeklValue modifyCanonical(const CanonicalContext& ctx, const MeklValue& scene, c
     } else {
         current = mapImages(ctx, current, [&](const MeklFields& image) {
             MeklFields neutral = getRecordField(ctx.access, image, kFileName, MeklFields());
-            return updateRecordField(image, kFileName, rewriteFileName(ctx, settings, neutral),
-                                     ctx.access.bugTarget);
+            return updateRecordField(image, kFileName, rewriteFileName(ctx, settings, neutral), ctx.access.bugTarget);
         });
         current = mapImages(ctx, current, [&](const MeklFields& image) {
             MeklFields neutral = getRecordField(ctx.access, image, kFileName, MeklFields());
-            MeklValue resolution = ImageResolutions::makeImageResolution(
-                ctx.progress, ctx.cells.errorTarget, settings.autoDetectTextureResolution, defaultWidth,
-                defaultHeight, ctx.access, neutral, settings.operatingSystemType);
+            MeklValue resolution = ImageResolutions::makeImageResolution(ctx.progress, ctx.cells.errorTarget,
+                                                                         settings.autoDetectTextureResolution,
+                                                                         defaultWidth, defaultHeight, ctx.access,
+                                                                         neutral, settings.operatingSystemType);
             return setRecordField(image, kResolution, resolution.asRecord(), ctx.access.bugTarget);
         });
     }
@@ -124,7 +124,8 @@ MeklValue moveCornerStsOfPackedMesh(const FieldAccess& access, TargetCell& bugTa
             // The copy takes the corner's "sts" in place of its vertex's, and
             // this vertex has none to replace: it fails as its record does.
             const MeklValue vertex = verticesList.asList()[static_cast<std::size_t>(i)];
-            (void)updateArrayField(access, vertex.asRecord(), kSts, [](const MeklArray& a) { return a; }, bugTarget);
+            (void)updateArrayField(
+                access, vertex.asRecord(), kSts, [](const MeklArray& a) { return a; }, bugTarget);
         }
         if (!changed) {
             changed = true;
@@ -198,13 +199,14 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
             }
             const MeklValue& vertex = vertices.at(i);
             MeklFields vertexFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, vertex);
-            MeklFields copy = updateArrayField(access, vertexFields, kSts, [&](const MeklArray&) { return sts; },
-                                               bugTarget);
+            MeklFields copy = updateArrayField(
+                access, vertexFields, kSts, [&](const MeklArray&) { return sts; }, bugTarget);
             std::int32_t newIndex = nextIndex();
             copies.push_back(MeklValue::RECORD(copy));
-            if (newCorners.empty()) newCorners.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(c));
-            newCorners.push_back(MeklValue::RECORD(
-                updateIntegerField(access, cornerFields, kVertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
+            if (newCorners.empty())
+                newCorners.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(c));
+            newCorners.push_back(MeklValue::RECORD(updateIntegerField(
+                access, cornerFields, kVertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
         }
         if (newCorners.empty()) {
             if (changed) newFaces.push_back(face);
@@ -215,8 +217,8 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
             changed = true;
         }
         MeklList moved(newCorners);
-        newFaces.push_back(MeklValue::RECORD(
-            updateListField(faceFields, kCorners, [&](const MeklList&) { return moved; }, bugTarget)));
+        newFaces.push_back(MeklValue::RECORD(updateListField(
+            faceFields, kCorners, [&](const MeklList&) { return moved; }, bugTarget)));
     }
     if (!changed) return mesh;
 
@@ -225,10 +227,10 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
     for (const MeklValue& v : copies) allVertices.add(v);
     MeklList newVertexList = allVertices.finish();
     MeklList newFaceList(newFaces);
-    MeklFields withVertices =
-        updateListField(meshFields, kVertices, [&](const MeklList&) { return newVertexList; }, bugTarget);
-    return MeklValue::RECORD(
-        updateListField(withVertices, kFaces, [&](const MeklList&) { return newFaceList; }, bugTarget));
+    MeklFields withVertices = updateListField(
+        meshFields, kVertices, [&](const MeklList&) { return newVertexList; }, bugTarget);
+    return MeklValue::RECORD(updateListField(
+        withVertices, kFaces, [&](const MeklList&) { return newFaceList; }, bugTarget));
 }
 
 }  // namespace mekalo::MekaloConverter

@@ -28,8 +28,8 @@ std::vector<OutputPair> outputPairs(const ConversionSettings& s) {
     std::vector<OutputPair> pairs;
     pairs.reserve(s.sourceFiles.size());
     for (const std::string& source : s.sourceFiles) {
-        std::string output =
-            s.destinationName.empty() ? replaceFileExtension(s.outputExtension, source) : s.destinationName;
+        std::string output = s.destinationName.empty() ? replaceFileExtension(s.outputExtension, source)
+                                                       : s.destinationName;
         pairs.push_back({std::move(output), source});
     }
     return pairs;
@@ -59,26 +59,26 @@ struct RunState {
     ExportRI::ShaderNames shaderNames;
 };
 
-void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair,
-                const MeklValue& scene, RunState& run) {
+void writeScene(ConversionEnvironment& env, const ConversionSettings& s, const OutputPair& pair, const MeklValue& scene,
+                RunState& run) {
     if (s.outputFormat == kFormatLWO2) {
         outF(env.progress, "Writing LightWave LWO2 (LightWave3D Object after [6]) file " + pair.outputName + "\n");
         underWriteHandler(env, pair, [&] {
-            MeklToLWO2::translate(MeklToLWO2::WriterContext{env.cells.errorTarget, env.access, pair.sourceName},
-                                  scene, pair.outputName);
+            MeklToLWO2::translate(MeklToLWO2::WriterContext{env.cells.errorTarget, env.access, pair.sourceName}, scene,
+                                  pair.outputName);
         });
     } else if (s.outputFormat == kFormatT3D) {
         outF(env.progress, "Writing Unreal brush file " + pair.outputName + "\n");
         underWriteHandler(env, pair, [&] {
-            ExportUnrealT3D::T3DWriterContext context{env.cells, env.access, env.standardOutput,
-                                                      s.operatingSystemType, pair.sourceName};
+            ExportUnrealT3D::T3DWriterContext context{env.cells, env.access, env.standardOutput, s.operatingSystemType,
+                                                      pair.sourceName};
             ExportUnrealT3D::translate(context, scene, pair.outputName);
         });
     } else if (s.outputFormat == kFormatRIB) {
         // The RIB export writes its own progress line and has its own
         // write-failure handler; only the check of the name runs here.
         underWriteHandler(env, pair, [] {});
-        ExportRIB::RIBExportContext context{env.cells,     env.access,   env.ribRoutes,         env.ribTokens,
+        ExportRIB::RIBExportContext context{env.cells,    env.access,   env.ribRoutes,        env.ribTokens,
                                             env.progress, env.slTables, s.operatingSystemType};
         context.shaderNames = &run.shaderNames;
         context.sourceName = pair.sourceName;

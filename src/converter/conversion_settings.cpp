@@ -118,12 +118,13 @@ ConversionSettings checkConversionSettings(const ConversionControls& c, TargetCe
 
     s.destinationName = c.destfilename.text;
     if (!s.destinationName.empty() && s.sourceFiles.size() > 1)
-        refuse(messageTarget, "You are trying to convert several files "
-                              "and yet you want all files to be called " +
-                                  s.destinationName +
-                                  ".\nThis is a bad idea, so "
-                                  "please remove the destination filename " +
-                                  s.destinationName + " or specify only 1 file to be converted.");
+        refuse(messageTarget,
+               "You are trying to convert several files "
+               "and yet you want all files to be called " +
+                   s.destinationName +
+                   ".\nThis is a bad idea, so "
+                   "please remove the destination filename " +
+                   s.destinationName + " or specify only 1 file to be converted.");
 
     std::optional<std::string> format = selectedEntry(c.outputformats);
     if (!format) refuse(messageTarget, "No output format specified!");
@@ -134,10 +135,9 @@ ConversionSettings checkConversionSettings(const ConversionControls& c, TargetCe
     s.scale = checkedRead(messageTarget, "Invalid scale value!",
                           [&] { return readRealSetting(c.scale.text, "scale"); });
     s.coordinateTransformationText = c.coordtransformslh.text;
-    s.coordinateTransformation =
-        checkedRead(messageTarget, "Invalid coordinate transformation settings!", [&] {
-            return parseCoordinateTransformation(c.coordtransformslh.text, "coordinate transformation");
-        });
+    s.coordinateTransformation = checkedRead(messageTarget, "Invalid coordinate transformation settings!", [&] {
+        return parseCoordinateTransformation(c.coordtransformslh.text, "coordinate transformation");
+    });
     s.textureWidth = checkedRead(messageTarget, "Invalid texture width!",
                                  [&] { return readRealSetting(c.texturewidth.text, "texture width"); });
     s.textureHeight = checkedRead(messageTarget, "Invalid texture height!",

@@ -94,15 +94,15 @@ struct ConversionSettings {
     std::string destinationName;           // "" for none
     std::string outputFormat;              // a format key
     double scale = 0.0;
-    MeklList coordinateTransformation;     // transform SUMVALUEs, in text order
+    MeklList coordinateTransformation;  // transform SUMVALUEs, in text order
     std::string coordinateTransformationText;
     double textureWidth = 0.0;
     double textureHeight = 0.0;
     bool autoDetectTextureResolution = false;
-    std::string operatingSystemType;       // "Windows" or "Unix"
+    std::string operatingSystemType;  // "Windows" or "Unix"
     std::string fromTextureRoot;
     std::string toTextureRoot;
-    std::string textureExtension;          // "" unless replacement is checked
+    std::string textureExtension;  // "" unless replacement is checked
     std::string outputExtension;
 };
 

@@ -14,7 +14,8 @@ constexpr std::int64_t kMaxUInt32 = 0xFFFFFFFF;
 // Runs step under a failure context: a failure is chained under context + "\n".
 template <class Step>
 decltype(auto) underContext(TargetCell& errorTarget, const std::string& context, Step&& step) {
-    return withCause(errorTarget, kSeverityError, [&] { return context + "\n"; }, std::forward<Step>(step));
+    return withCause(
+        errorTarget, kSeverityError, [&] { return context + "\n"; }, std::forward<Step>(step));
 }
 
 void checkUInt16(std::int64_t v) {

@@ -93,8 +93,8 @@ struct IFFItem {
     struct Group { std::string context; std::vector<IFFItem> items; };
     struct List { std::vector<IFFItem> items; };
     // clang-format on
-    using Value = std::variant<Id4, UInt16, Index, Vec3, CString, Group, List, PackedVec3List,
-                               PackedPolygonList, PackedIndexTagList>;
+    using Value = std::variant<Id4, UInt16, Index, Vec3, CString, Group, List, PackedVec3List, PackedPolygonList,
+                               PackedIndexTagList>;
 
     static IFFItem id4(std::string_view id) { return {Id4{std::string(id)}}; }
     static IFFItem uInt16(std::int64_t v) { return {UInt16{v}}; }

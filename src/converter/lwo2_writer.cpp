@@ -138,9 +138,10 @@ void translate(const WriterContext& ctx, const MeklValue& scene, const std::stri
     MeklFields meshFields = matchRECORD(MatchContext{ctx.access.bugTarget, "function MeklToLWO2.translate"},
                                         mesh->value());
     if (!meshFields.find(kVertices) || !meshFields.find(kFaces))
-        fail(ctx, "Internal Error: Scene does not contain expected face and vertex data in function "
-                  "MeklToLWO2.translate!\n" +
-                      printRecord(meshFields));
+        fail(ctx,
+             "Internal Error: Scene does not contain expected face and vertex data in function "
+             "MeklToLWO2.translate!\n" +
+                 printRecord(meshFields));
     // A packed mesh is written from its columns; a mesh of records from the
     // arrays read from it.
     PlainMeshArrays fromRecords;

@@ -95,9 +95,8 @@ T3DMesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& s
             read.faceSurfaces.push_back(access.forceGetSurface(face));
             const MeklList corners = access.forceGetCorners(face);
             for (const MeklValue& corner : corners) {
-                std::int32_t v = wrapInRECORD(access.bugTarget, corner, [&](const MeklFields& c) {
-                    return access.forceGetVertex(c);
-                });
+                std::int32_t v = wrapInRECORD(access.bugTarget, corner,
+                                              [&](const MeklFields& c) { return access.forceGetVertex(c); });
                 checkCorner(context, f, v, mesh.vertexCount);
                 read.cornerVertices.push_back(v);
             }
@@ -135,7 +134,8 @@ Point3 textureCoordinates(const T3DWriterContext& context, const T3DMesh& mesh, 
         return {entries[static_cast<std::size_t>(set)].s, entries[static_cast<std::size_t>(set)].t, 0.0};
     }
     const MeklValue& vertex = mesh.vertexRecords[v];
-    const MeklFields fields = matchRECORD(MatchContext{context.access.bugTarget, "function textureCoordinates"}, vertex);
+    const MeklFields fields = matchRECORD(MatchContext{context.access.bugTarget, "function textureCoordinates"},
+                                          vertex);
     const MeklValue* sts = lookup(fields, kSts);
     if (set < 0 || !sts || (sts->isArray() && static_cast<std::size_t>(set) >= sts->asArray().size()))
         return {0.0, 0.0, 0.0};

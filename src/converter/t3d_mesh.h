@@ -33,8 +33,8 @@ struct T3DMesh {
     PlainMesh plain;
     std::size_t vertexCount = 0;
     bool packed = false;
-    MeklSeq vertexRecords;   // a mesh of records: its vertices
-    PlainMeshArrays read;    // a mesh of records: its faces, then the positions read
+    MeklSeq vertexRecords;  // a mesh of records: its vertices
+    PlainMeshArrays read;   // a mesh of records: its faces, then the positions read
 };
 
 // The scene's mesh, surfaces and images, every corner checked against the

@@ -179,8 +179,13 @@ class PolygonWriter {
 public:
     PolygonWriter(const T3DWriterContext& context, const T3DMesh& mesh, std::vector<PreparedSurface>& surfaces,
                   std::span<const Point3> positions, TextOutput& out)
-        : context_(context), mesh_(mesh), surfaces_(surfaces), positions_(positions), lines_(out),
-          vertexTexts_(positions.size()), planarTexts_(surfaces.size() + 1) {}
+        : context_(context),
+          mesh_(mesh),
+          surfaces_(surfaces),
+          positions_(positions),
+          lines_(out),
+          vertexTexts_(positions.size()),
+          planarTexts_(surfaces.size() + 1) {}
 
     void write(std::int32_t surfaceIndex, std::span<const PolygonSplit::VertexIndex> polygon, std::size_t number) {
         std::optional<Point3> normal = findNormal(polygon);
@@ -238,8 +243,8 @@ private:
             const double t = (vectorDot(n, v1) - vectorDot(n, axes.origin)) / along;
             origin = vectorAdd(axes.origin, vectorScale(t, axes.along));
         }
-        Lines::Body body =
-            lines_.body(polygon.size(), axisTexts ? std::max(axisTexts->u.size(), axisTexts->v.size()) : 0);
+        Lines::Body body = lines_.body(polygon.size(),
+                                       axisTexts ? std::max(axisTexts->u.size(), axisTexts->v.size()) : 0);
         body.vector(kOriginLabel, origin);
         body.vector(kNormalLabel, n);
         if (axisTexts) {

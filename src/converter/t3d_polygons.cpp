@@ -61,7 +61,8 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& p
             case Convexity::Concave:
                 // A polygon that no diagonal splits comes back whole and is
                 // then cut like a convex one, so no piece exceeds 16 corners.
-                for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::fixConvex(face, positions, targets, budget)) {
+                for (const PolygonSplit::IndexPolygon& piece :
+                     PolygonSplit::fixConvex(face, positions, targets, budget)) {
                     if (piece.size() == 2) {
                         reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
                         continue;
@@ -69,9 +70,7 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& p
                     addConvex(context, out, surface, piece);
                 }
                 break;
-            default:
-                addConvex(context, out, surface, face);
-                break;
+            default: addConvex(context, out, surface, face); break;
         }
     }
     return out;

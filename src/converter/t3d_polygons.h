@@ -43,7 +43,6 @@ struct PolygonItems {
 // The faces in mesh order, each convex and of at most 16 corners, or cut
 // into such pieces; a face of fewer than two corners is kept as it is (the
 // writing passes over it, having no normal).
-PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& mesh,
-                             std::span<const Point3> positions);
+PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& mesh, std::span<const Point3> positions);
 
 }  // namespace mekalo::ExportUnrealT3D

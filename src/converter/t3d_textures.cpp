@@ -65,15 +65,11 @@ std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& cont
         }
         const MeklFields texture = textureValue.asRecord();
         MeklString channel;
-        if (hasField(texture, kTextureChannel))
-            channel = getStringField(access, texture, kTextureChannel);
-        else
-            warn(context.warnings, kNoTextureChannel);
+        if (hasField(texture, kTextureChannel)) channel = getStringField(access, texture, kTextureChannel);
+        else warn(context.warnings, kNoTextureChannel);
         MeklString projection;
-        if (hasField(texture, kProjection))
-            projection = getStringField(access, texture, kProjection);
-        else
-            warn(context.warnings, kNoProjection);
+        if (hasField(texture, kProjection)) projection = getStringField(access, texture, kProjection);
+        else warn(context.warnings, kNoProjection);
         const bool planar = projection == "planar";
         const bool st = projection == "st";
         if (!(planar || st) || !(channel == "color")) continue;
@@ -81,31 +77,25 @@ std::optional<PreparedSurface> getFirstColorTexture(const T3DWriterContext& cont
         PreparedSurface prepared;
         prepared.projection = st ? Projection::St : Projection::Planar;
         std::int32_t imageIndex = -1;
-        if (hasField(texture, kImage))
-            imageIndex = forceGetIntegerField(access, texture, kImage);
-        else
-            warn(context.warnings, kNoImage);
+        if (hasField(texture, kImage)) imageIndex = forceGetIntegerField(access, texture, kImage);
+        else warn(context.warnings, kNoImage);
         const MeklValue& image = images.at(imageIndex);
         wrapInRECORD(access.bugTarget, image, [&](const MeklFields& imageFields) {
             const MatchContext match{access.bugTarget, "function getFirstColorTexture"};
             const MeklFields neutral = matchRECORD(match, forceGetField(access, imageFields, kFileName));
-            const std::string rendered =
-                neutralToPlatform(access, neutral, context.operatingSystemType, context.cells.errorTarget);
+            const std::string rendered = neutralToPlatform(access, neutral, context.operatingSystemType,
+                                                           context.cells.errorTarget);
             prepared.textureName = removeFileExtension(baseName(rendered));
             const MeklFields resolution = matchRECORD(match, forceGetField(access, imageFields, kResolution));
             prepared.w = forceGetRealField(access, resolution, kW);
             prepared.h = forceGetRealField(access, resolution, kH);
         });
         if (st) {
-            if (hasField(texture, kStIndex))
-                prepared.stIndex = forceGetIntegerField(access, texture, kStIndex);
-            else
-                warn(context.warnings, kNoStIndex);
+            if (hasField(texture, kStIndex)) prepared.stIndex = forceGetIntegerField(access, texture, kStIndex);
+            else warn(context.warnings, kNoStIndex);
         }
-        if (hasField(texture, kTransforms))
-            prepared.transforms = getListField(access, texture, kTransforms);
-        else
-            warn(context.warnings, kNoTransforms);
+        if (hasField(texture, kTransforms)) prepared.transforms = getListField(access, texture, kTransforms);
+        else warn(context.warnings, kNoTransforms);
         return prepared;
     }
     return std::nullopt;
@@ -120,10 +110,8 @@ PreparedSurface prepareSurface(const T3DWriterContext& context, const MeklValue&
     }
     const MeklFields fields = surface.asRecord();
     MeklList textures;
-    if (hasField(fields, kTextures))
-        textures = getListField(context.access, fields, kTextures);
-    else
-        warn(context.warnings, kNoTextures);
+    if (hasField(fields, kTextures)) textures = getListField(context.access, fields, kTextures);
+    else warn(context.warnings, kNoTextures);
     std::optional<PreparedSurface> accepted = getFirstColorTexture(context, textures, images);
     return accepted ? std::move(*accepted) : PreparedSurface();
 }
@@ -249,7 +237,8 @@ Mappings stMappings(const T3DWriterContext& context, const T3DMesh& mesh, Prepar
 
 const TextureAxes& planarAxes(const T3DWriterContext& context, PreparedSurface& surface) {
     if (!surface.planarAxes)
-        surface.planarAxes = axesOf(listMappings(context, texelSteps(surface.transforms, surface.w, surface.h)), nullptr);
+        surface.planarAxes = axesOf(listMappings(context, texelSteps(surface.transforms, surface.w, surface.h)),
+                                    nullptr);
     return *surface.planarAxes;
 }
 

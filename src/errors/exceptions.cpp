@@ -69,8 +69,7 @@ void output(const std::function<void(std::string_view)>& sink, const Exn& e) {
         return;
     }
     std::string n = e.name();
-    sink("Software bug: Unanticipated exception of type: " + n +
-         " raised with the following message: " + n);
+    sink("Software bug: Unanticipated exception of type: " + n + " raised with the following message: " + n);
 }
 
 }  // namespace Excn

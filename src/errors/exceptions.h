@@ -35,9 +35,7 @@ public:
 template <class Self>
 class ExnOf : public Exn {
 public:
-    std::unique_ptr<Exn> clone() const override {
-        return std::make_unique<Self>(static_cast<const Self&>(*this));
-    }
+    std::unique_ptr<Exn> clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
     [[noreturn]] void raise() const override { throw static_cast<const Self&>(*this); }
 };
 
@@ -101,10 +99,10 @@ public:
     std::string message;
 };
 
-#define MEKALO_CONSTANT_EXCEPTION(Class, Name)                                   \
-    class Class final : public ExnOf<Class> {                                    \
-    public:                                                                      \
-        const char* name() const noexcept override { return Name; }             \
+#define MEKALO_CONSTANT_EXCEPTION(Class, Name)                      \
+    class Class final : public ExnOf<Class> {                       \
+    public:                                                         \
+        const char* name() const noexcept override { return Name; } \
     };
 
 // The stream targets raise these after writing their message; they carry nothing.
@@ -137,8 +135,8 @@ MEKALO_CONSTANT_EXCEPTION(Empty, "Empty")          // head or tail of an empty l
 MEKALO_CONSTANT_EXCEPTION(Path, "Path")            // invalid file path
 MEKALO_CONSTANT_EXCEPTION(Fail, "Fail")            // text-to-number conversion or scan fails
 MEKALO_CONSTANT_EXCEPTION(Domain, "Domain")
-MEKALO_CONSTANT_EXCEPTION(Match, "Match")          // no case of a case analysis applies
-MEKALO_CONSTANT_EXCEPTION(Bind, "Bind")            // a value has not the expected shape
+MEKALO_CONSTANT_EXCEPTION(Match, "Match")  // no case of a case analysis applies
+MEKALO_CONSTANT_EXCEPTION(Bind, "Bind")    // a value has not the expected shape
 
 #undef MEKALO_CONSTANT_EXCEPTION
 

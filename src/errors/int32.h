@@ -11,8 +11,7 @@
 namespace mekalo::Int32 {
 
 inline std::int32_t fromInt64(std::int64_t v) {
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        throw Overflow();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) throw Overflow();
     return static_cast<std::int32_t>(v);
 }
 

@@ -23,7 +23,8 @@ OutStream* gTail = nullptr;
 OutStream::OutStream(int fd, bool ownsFd, std::string name)
     : fd_(fd), ownsFd_(ownsFd), lineBuffered_(::isatty(fd) == 1), name_(std::move(name)) {
     prev_ = gTail;
-    if (gTail) gTail->next_ = this; else gHead = this;
+    if (gTail) gTail->next_ = this;
+    else gHead = this;
     gTail = this;
 }
 
@@ -96,8 +97,10 @@ OutStream::~OutStream() {
 }
 
 void OutStream::leaveList() {
-    if (prev_) prev_->next_ = next_; else gHead = next_;
-    if (next_) next_->prev_ = prev_; else gTail = prev_;
+    if (prev_) prev_->next_ = next_;
+    else gHead = next_;
+    if (next_) next_->prev_ = prev_;
+    else gTail = prev_;
     prev_ = next_ = nullptr;
 }
 

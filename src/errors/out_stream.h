@@ -51,8 +51,7 @@ public:
     // Raises Io on a closed stream, SysErr when the system call fails.
     void write(std::string_view text) override;
     void writeByte(std::uint8_t byte) {
-        if (fd_ < 0 || used_ == kBufferSize || (lineBuffered_ && byte == '\n'))
-            return writeByteSlow(byte);
+        if (fd_ < 0 || used_ == kBufferSize || (lineBuffered_ && byte == '\n')) return writeByteSlow(byte);
         buffer_[used_++] = static_cast<char>(byte);
     }
     void flush() override;

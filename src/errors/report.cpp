@@ -21,27 +21,26 @@ void writeLine(TextOutput* out, std::string_view m) {
 // Performs the route of target t for message m with severity s. Returns only
 // when the route returns; every raising route raises from here.
 void route(const ReportTarget& t, Severity s, std::string_view m) {
-    std::visit(
-        Overloaded{
-            [&](const target::RaiseError&) { throw Error(s, std::string(m)); },
-            [&](const target::RaiseBug&) { throw Bug(s, std::string(m)); },
-            [&](const target::ToStream& r) {
-                r.out->write(m);
-                r.out->flush();
-            },
-            [&](const target::ToStreamLineRaiseError& r) {
-                writeLine(r.out, m);
-                throw PlainError();
-            },
-            [&](const target::ToStreamLineRaiseBug& r) {
-                writeLine(r.out, m);
-                throw PlainBug();
-            },
-            [&](const target::ToStreamLine& r) { writeLine(r.out, m); },
-            [&](const target::ToDialog& r) { reportInDialog(std::string(m), *r.dialogs); },
-            [&](const target::ToDialogAlt& r) { reportInDialog(std::string(m), *r.dialogs); },
-        },
-        t);
+    std::visit(Overloaded{
+                   [&](const target::RaiseError&) { throw Error(s, std::string(m)); },
+                   [&](const target::RaiseBug&) { throw Bug(s, std::string(m)); },
+                   [&](const target::ToStream& r) {
+                       r.out->write(m);
+                       r.out->flush();
+                   },
+                   [&](const target::ToStreamLineRaiseError& r) {
+                       writeLine(r.out, m);
+                       throw PlainError();
+                   },
+                   [&](const target::ToStreamLineRaiseBug& r) {
+                       writeLine(r.out, m);
+                       throw PlainBug();
+                   },
+                   [&](const target::ToStreamLine& r) { writeLine(r.out, m); },
+                   [&](const target::ToDialog& r) { reportInDialog(std::string(m), *r.dialogs); },
+                   [&](const target::ToDialogAlt& r) { reportInDialog(std::string(m), *r.dialogs); },
+               },
+               t);
 }
 
 // A report in progress keeps the target it read at its start.
@@ -66,9 +65,7 @@ void switchToGuiTargets(ReportCells& cells, DialogRoute& dialogs) {
     setReportTarget(cells.bugTarget, target::RaiseBug{});
 }
 
-void reportMessage(Severity s, TargetCell& cell, std::string_view message) {
-    routeCell(cell, s, message);
-}
+void reportMessage(Severity s, TargetCell& cell, std::string_view message) { routeCell(cell, s, message); }
 
 void reportMessageWith(const ReportSettings& settings, std::string_view message) {
     reportMessage(settings.severity, *settings.target, message);
@@ -90,9 +87,7 @@ void reportThenRaise(TargetCell& cell, std::string_view message, const Exn& preb
     __builtin_unreachable();  // raise() is noreturn, but virtual
 }
 
-void reportInDialog(const std::string& message, DialogRoute& dialogs) {
-    dialogs.reportInDialog(message);
-}
+void reportInDialog(const std::string& message, DialogRoute& dialogs) { dialogs.reportInDialog(message); }
 
 namespace {
 
@@ -119,21 +114,17 @@ std::string exnToTextOrCause(std::string_view context, const Exn& cause) {
 }
 
 Severity chainSeverity(Severity baseSeverity, const Exn& cause) {
-    if (const auto* e = dynamic_cast<const Error*>(&cause))
-        return largerSeverity(baseSeverity, e->severity);
-    if (const auto* b = dynamic_cast<const Bug*>(&cause))
-        return largerSeverity(baseSeverity, b->severity);
+    if (const auto* e = dynamic_cast<const Error*>(&cause)) return largerSeverity(baseSeverity, e->severity);
+    if (const auto* b = dynamic_cast<const Bug*>(&cause)) return largerSeverity(baseSeverity, b->severity);
     return baseSeverity;
 }
 
-void reportWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
-                     const Exn& cause) {
+void reportWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context, const Exn& cause) {
     routeCell(cell, chainSeverity(baseSeverity, cause), exnToTextOrCause(context, cause));
     throw Error(baseSeverity, std::string(context));
 }
 
-void reportFailureWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
-                            const Exn& cause) {
+void reportFailureWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context, const Exn& cause) {
     std::string text = exnToTextOrCause(context, cause);
     Severity severity = chainSeverity(baseSeverity, cause);
     routeCell(cell, severity, text);

@@ -26,18 +26,29 @@ public:
 namespace target {
 struct RaiseError {};
 struct RaiseBug {};
-struct ToStream { TextOutput* out; };
-struct ToStreamLineRaiseError { TextOutput* out; };
-struct ToStreamLineRaiseBug { TextOutput* out; };
-struct ToStreamLine { TextOutput* out; };
-struct ToDialog { DialogRoute* dialogs; };
-struct ToDialogAlt { DialogRoute* dialogs; };
+struct ToStream {
+    TextOutput* out;
+};
+struct ToStreamLineRaiseError {
+    TextOutput* out;
+};
+struct ToStreamLineRaiseBug {
+    TextOutput* out;
+};
+struct ToStreamLine {
+    TextOutput* out;
+};
+struct ToDialog {
+    DialogRoute* dialogs;
+};
+struct ToDialogAlt {
+    DialogRoute* dialogs;
+};
 }  // namespace target
 
 using ReportTarget =
-    std::variant<target::RaiseError, target::RaiseBug, target::ToStream,
-                 target::ToStreamLineRaiseError, target::ToStreamLineRaiseBug,
-                 target::ToStreamLine, target::ToDialog, target::ToDialogAlt>;
+    std::variant<target::RaiseError, target::RaiseBug, target::ToStream, target::ToStreamLineRaiseError,
+                 target::ToStreamLineRaiseBug, target::ToStreamLine, target::ToDialog, target::ToDialogAlt>;
 
 // A mutable cell holding a target. Report sites keep a reference to a cell,
 // never a target, so that switching the cell redirects every site at once.
@@ -104,14 +115,13 @@ void reportInDialog(const std::string& message, DialogRoute& dialogs);
 // One chained report: context + header + cause text, delivered by the target
 // in the cell with the chain severity; a route that returns is followed by
 // Error(baseSeverity, context). Never returns.
-[[noreturn]] void reportWithCause(TargetCell& cell, Severity baseSeverity,
-                                  std::string_view context, const Exn& cause);
+[[noreturn]] void reportWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context, const Exn& cause);
 
 // The same chained report, after which Error(chain severity, chain text) is
 // raised whatever the target: for failures whose raised message must carry
 // the cause as well as the context. Raising targets raise by their route.
-[[noreturn]] void reportFailureWithCause(TargetCell& cell, Severity baseSeverity,
-                                         std::string_view context, const Exn& cause);
+[[noreturn]] void reportFailureWithCause(TargetCell& cell, Severity baseSeverity, std::string_view context,
+                                         const Exn& cause);
 
 // The chain text alone: context + the cause's header + the cause's text.
 std::string exnToTextOrCause(std::string_view context, const Exn& cause);

@@ -13,8 +13,7 @@ namespace mekalo::PolygonSplit {
 namespace {
 
 constexpr std::string_view kTakeNVerticesFailed = "Internal error in takeNVertices\n";
-constexpr std::string_view kTooFewVertices =
-    "FOUND BUG: Polygon has less than 2 vertices in function fixConvex!";
+constexpr std::string_view kTooFewVertices = "FOUND BUG: Polygon has less than 2 vertices in function fixConvex!";
 constexpr std::string_view kCouldNotSplit =
     "Possible bug: Could not split concave polygon!\n"
     "Try to remove polygons with more than 16 vertices in your object.\n";
@@ -133,8 +132,8 @@ std::optional<Diagonal> findDiagonal(const std::vector<Point2>& p, SplitBudget& 
             for (; k < m && !rejected; ++k) {
                 const Point2 a = p[k];
                 const Point2 b = p[edgeEnd(k)];
-                rejected = (point2Equal(a, pi) && point2Equal(b, pj)) ||
-                           (point2Equal(a, pj) && point2Equal(b, pi)) || segmentsCross(pi, pj, a, b);
+                rejected = (point2Equal(a, pi) && point2Equal(b, pj)) || (point2Equal(a, pj) && point2Equal(b, pi)) ||
+                           segmentsCross(pi, pj, a, b);
             }
             if (!budget.spend(k + 1)) return std::nullopt;
             if (rejected) continue;
@@ -166,8 +165,7 @@ std::pair<Piece, Piece> splitAt(const IndexPolygon& indices, Diagonal d) {
     return {std::move(a), std::move(b)};
 }
 
-void reportUnsplittable(const IndexPolygon& indices, std::span<const Point3> positions,
-                        TargetCell& target) {
+void reportUnsplittable(const IndexPolygon& indices, std::span<const Point3> positions, TargetCell& target) {
     reportMessage(kSeverityWarning, target, kCouldNotSplit);
     // The whole listing as one report, so that a dialog target shows it once.
     std::string listing(kListingHeader);
@@ -227,10 +225,10 @@ bool segmentsCross(Point2 P, Point2 Q, Point2 a, Point2 b) {
     return s > 0.0 && s < 1.0;
 }
 
-std::pair<IndexPolygon, IndexPolygon> takeNVertices(std::span<const VertexIndex> polygon, int n,
-                                                    TargetCell& target) {
+std::pair<IndexPolygon, IndexPolygon> takeNVertices(std::span<const VertexIndex> polygon, int n, TargetCell& target) {
     const std::size_t k = polygon.size();
-    if (k < 2 || (n > 2 && k < static_cast<std::size_t>(n))) reportFailure(kSeverityError, target, kTakeNVerticesFailed);
+    if (k < 2 || (n > 2 && k < static_cast<std::size_t>(n)))
+        reportFailure(kSeverityError, target, kTakeNVerticesFailed);
     if (n <= 2) return {IndexPolygon{polygon[1], polygon[0]}, IndexPolygon(polygon.begin(), polygon.end())};
     const std::size_t last = static_cast<std::size_t>(n) - 1;  // position of i_n
     IndexPolygon piece(polygon.begin() + 1, polygon.begin() + static_cast<std::ptrdiff_t>(last) + 1);

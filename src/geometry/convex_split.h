@@ -65,8 +65,7 @@ bool segmentsCross(Point2 P, Point2 Q, Point2 a, Point2 b);
 // The fan of the first n vertices [i2 … in, i1] and the rest [i1, in, …, ik].
 // A polygon too short for n (fewer than two vertices, or fewer than n when n
 // > 2) reports "Internal error in takeNVertices\n" as a failure to target.
-std::pair<IndexPolygon, IndexPolygon> takeNVertices(std::span<const VertexIndex> polygon, int n,
-                                                    TargetCell& target);
+std::pair<IndexPolygon, IndexPolygon> takeNVertices(std::span<const VertexIndex> polygon, int n, TargetCell& target);
 
 // A convex polygon cut into fans of at most 16 vertices around its first
 // vertex: 17 vertices give 16 + 3, 30 give 16 + 16, 31 give 16 + 16 + 3.

@@ -92,18 +92,12 @@ MeklValue encodeTransform(const TransformStep& step) {
     switch (step.kind) {
         case StepKind::RotateX:
         case StepKind::RotateY:
-        case StepKind::RotateZ:
-            arg = MeklValue::REAL(step.angle);
-            break;
+        case StepKind::RotateZ: arg = MeklValue::REAL(step.angle); break;
         case StepKind::IntDegRotateX:
         case StepKind::IntDegRotateY:
-        case StepKind::IntDegRotateZ:
-            arg = MeklValue::INT(step.degrees);
-            break;
+        case StepKind::IntDegRotateZ: arg = MeklValue::INT(step.degrees); break;
         case StepKind::TranslateXYZ:
-        case StepKind::ScaleXYZ:
-            arg = MeklValue::POINT(step.vector);
-            break;
+        case StepKind::ScaleXYZ: arg = MeklValue::POINT(step.vector); break;
     }
     return MeklValue::SUMVALUE(stepName(step.kind), arg);
 }

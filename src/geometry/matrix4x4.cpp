@@ -5,10 +5,8 @@
 namespace mekalo {
 
 const Matrix4x4& Matrix4x4::identity() {
-    static const Matrix4x4 id{{{{1.0, 0.0, 0.0, 0.0},
-                                {0.0, 1.0, 0.0, 0.0},
-                                {0.0, 0.0, 1.0, 0.0},
-                                {0.0, 0.0, 0.0, 1.0}}}};
+    static const Matrix4x4 id{
+        {{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}}};
     return id;
 }
 
@@ -73,8 +71,7 @@ double cofactor(const std::array<Matrix4x4::Row, 4>& full, int r, int c) {
 Matrix4x4 invert(const Matrix4x4& m) {
     // Row 3 is taken as (0, 0, 0, 1) whatever m holds.
     std::array<Matrix4x4::Row, 4> full{m.rows[0], m.rows[1], m.rows[2], Matrix4x4::Row{0.0, 0.0, 0.0, 1.0}};
-    double det = det3({m.rows[0][0], m.rows[0][1], m.rows[0][2]},
-                      {m.rows[1][0], m.rows[1][1], m.rows[1][2]},
+    double det = det3({m.rows[0][0], m.rows[0][1], m.rows[0][2]}, {m.rows[1][0], m.rows[1][1], m.rows[1][2]},
                       {m.rows[2][0], m.rows[2][1], m.rows[2][2]});
     if (det == 0.0) throw EGeneric::of("DivideByZero", "Matrix4x4Mult.invert");
     double r = 1.0 / det;

@@ -177,8 +177,8 @@ BLV transformMeshObject(TargetCell& target, const BLV& layer, const Point3& offs
         BFields v = vertex.asRecord();
         Point3 p{buildingRealField(v, kX, 0.0), buildingRealField(v, kY, 0.0), buildingRealField(v, kZ, 0.0)};
         if (!matrix)
-            matrix = BMeklCoordTransforms::transformToMatrix4x4(
-                target, BLV::SUMVALUE("TranslateXYZ", BLV::POINT(offset)));
+            matrix = BMeklCoordTransforms::transformToMatrix4x4(target,
+                                                                BLV::SUMVALUE("TranslateXYZ", BLV::POINT(offset)));
         Point3 q = Matrix4x4::Trans::transformPoint(*matrix, p);
         v = addRealField(v, kX, q.x);
         v = addRealField(v, kY, q.y);

@@ -16,7 +16,8 @@ using MeklScene::kX;
 using MeklScene::kY;
 using MeklScene::kZ;
 
-constexpr std::string_view kNoXYZ = "Internal error: Record does not contain expected XYZ data in function RecordToXYZ!\n";
+constexpr std::string_view kNoXYZ =
+    "Internal error: Record does not contain expected XYZ data in function RecordToXYZ!\n";
 constexpr std::string_view kNoPoint = "Internal error: Expected record field \"point\" not found!\n";
 constexpr std::string_view kNoST = "Internal error: Record does not contain expected ST data in function RecordToST!\n";
 

@@ -19,8 +19,7 @@ Matrix4x4 rotationMatrix(StepKind axis, double c, double s) {
         case StepKind::RotateY:
         case StepKind::IntDegRotateY:
             return {{{{c, 0.0, s, 0.0}, {0.0, 1.0, 0.0, 0.0}, {ns, 0.0, c, 0.0}, {0.0, 0.0, 0.0, 1.0}}}};
-        default:
-            return {{{{c, ns, 0.0, 0.0}, {s, c, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}}};
+        default: return {{{{c, ns, 0.0, 0.0}, {s, c, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}}};
     }
 }
 
@@ -59,12 +58,10 @@ Matrix4x4 stepToMatrix(const TransformStep& step) {
     switch (step.kind) {
         case StepKind::RotateX:
         case StepKind::RotateY:
-        case StepKind::RotateZ:
-            return rotationMatrix(step.kind, std::cos(step.angle), std::sin(step.angle));
+        case StepKind::RotateZ: return rotationMatrix(step.kind, std::cos(step.angle), std::sin(step.angle));
         case StepKind::IntDegRotateX:
         case StepKind::IntDegRotateY:
-        case StepKind::IntDegRotateZ:
-            return intDegRotationMatrix(step.kind, step.degrees);
+        case StepKind::IntDegRotateZ: return intDegRotationMatrix(step.kind, step.degrees);
         case StepKind::TranslateXYZ: {
             const Point3& t = step.vector;
             return {{{{1.0, 0.0, 0.0, t.x}, {0.0, 1.0, 0.0, t.y}, {0.0, 0.0, 1.0, t.z}, {0.0, 0.0, 0.0, 1.0}}}};
@@ -82,17 +79,11 @@ TransformStep invertStep(const TransformStep& step) {
     switch (step.kind) {
         case StepKind::RotateX:
         case StepKind::RotateY:
-        case StepKind::RotateZ:
-            inv.angle = -step.angle;
-            break;
+        case StepKind::RotateZ: inv.angle = -step.angle; break;
         case StepKind::IntDegRotateX:
         case StepKind::IntDegRotateY:
-        case StepKind::IntDegRotateZ:
-            inv.degrees = Int32::neg(step.degrees);
-            break;
-        case StepKind::TranslateXYZ:
-            inv.vector = {-step.vector.x, -step.vector.y, -step.vector.z};
-            break;
+        case StepKind::IntDegRotateZ: inv.degrees = Int32::neg(step.degrees); break;
+        case StepKind::TranslateXYZ: inv.vector = {-step.vector.x, -step.vector.y, -step.vector.z}; break;
         case StepKind::ScaleXYZ: {
             double x = invertScale(step.vector.x);
             double y = invertScale(step.vector.y);

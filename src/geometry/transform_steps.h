@@ -14,21 +14,21 @@
 namespace mekalo {
 
 enum class StepKind {
-    RotateX,        // angle in radians
+    RotateX,  // angle in radians
     RotateY,
     RotateZ,
     IntDegRotateX,  // whole degrees, exact for multiples of 90
     IntDegRotateY,
     IntDegRotateZ,
-    TranslateXYZ,   // vector
-    ScaleXYZ,       // vector, about the origin
+    TranslateXYZ,  // vector
+    ScaleXYZ,      // vector, about the origin
 };
 
 struct TransformStep {
     StepKind kind = StepKind::TranslateXYZ;
-    double angle = 0.0;         // Rotate*
-    std::int32_t degrees = 0;   // IntDegRotate*
-    Point3 vector{};            // TranslateXYZ, ScaleXYZ
+    double angle = 0.0;        // Rotate*
+    std::int32_t degrees = 0;  // IntDegRotate*
+    Point3 vector{};           // TranslateXYZ, ScaleXYZ
 
     static TransformStep rotate(StepKind k, double radians) { return {k, radians, 0, {}}; }
     static TransformStep intDegRotate(StepKind k, std::int32_t deg) { return {k, 0.0, deg, {}}; }

@@ -86,8 +86,7 @@ void readRest(int fd, std::string& bytes, std::size_t maxBytes) {
             throw Io(systemReason(errno));
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxArrayElements))
-            throw Size();
+        if (bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }

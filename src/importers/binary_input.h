@@ -37,7 +37,7 @@ struct SharedBytes {
     const std::uint8_t* data() const { return bytes; }
     std::uint8_t* writableData() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 
-    static SharedBytes* make(std::size_t size);  // refs = 1, bytes uninitialised
+    static SharedBytes* make(std::size_t size);         // refs = 1, bytes uninitialised
     static SharedBytes* map(int fd, std::size_t size);  // null when the file cannot be mapped
     static void release(SharedBytes* s) noexcept;
     void letGoBefore(std::size_t offset) noexcept;
@@ -95,9 +95,7 @@ public:
     // The n bytes at this position; only valid when n <= remaining(). The
     // view lives as long as any position of this input.
     const std::uint8_t* bytes() const { return shared_ ? shared_->data() + offset_ : nullptr; }
-    std::string_view view(std::size_t n) const {
-        return {reinterpret_cast<const char*>(bytes()), n};
-    }
+    std::string_view view(std::size_t n) const { return {reinterpret_cast<const char*>(bytes()), n}; }
 
     // The position n bytes further on; only valid when n <= remaining().
     InputPosition advanced(std::size_t n) const {

@@ -27,15 +27,13 @@ namespace mekalo::GetCs {
 
 namespace detail {
 [[noreturn]] void raiseShortRead(std::string_view message, std::size_t offset);
-[[noreturn]] void raiseShortReadInContext(std::string_view context, std::string_view message,
-                                          std::size_t offset);
+[[noreturn]] void raiseShortReadInContext(std::string_view context, std::string_view message, std::size_t offset);
 // A framed failure: Error with the context's chain text around the cause.
 [[noreturn]] void raiseInContext(std::string_view context, const Exn& cause);
 double decodeIEEESingle(std::uint32_t word);
 
 inline std::uint32_t bigEndian32(const std::uint8_t* b) {
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           std::uint32_t{b[3]};
+    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) | std::uint32_t{b[3]};
 }
 
 // The bytes of a fixed-size read, or the reader's failure.
@@ -105,9 +103,7 @@ inline Read<Point3> getPoint(const InputPosition& p, std::string_view context) {
 // Twelve bytes, three reals x, y, z. Framed by "Error in getXYZ" (LWO2) and
 // "Error in getIEEEPoint" (LWOB).
 inline Read<Point3> getXYZ(const InputPosition& p) { return detail::getPoint(p, "Error in getXYZ"); }
-inline Read<Point3> getIEEEPoint(const InputPosition& p) {
-    return detail::getPoint(p, "Error in getIEEEPoint");
-}
+inline Read<Point3> getIEEEPoint(const InputPosition& p) { return detail::getPoint(p, "Error in getIEEEPoint"); }
 
 // An LWO2 index: two bytes when the first is not 0xFF, else four bytes with
 // the first dropped.
@@ -167,8 +163,7 @@ std::vector<std::string> vectorToStrings(std::string_view bytes);
 // the last " + k + " times!" (k the reads still missing) where that read
 // began; any other failure (the Error of a framed reader) passes through.
 template <class Reader>
-auto repeatRead(std::int32_t n, Reader&& read, const InputPosition& p)
-    -> Read<std::vector<decltype(read(p).value)>> {
+auto repeatRead(std::int32_t n, Reader&& read, const InputPosition& p) -> Read<std::vector<decltype(read(p).value)>> {
     std::vector<decltype(read(p).value)> values;
     // A count from a damaged file can be huge; every read takes a byte at least.
     const std::int64_t fitting = std::min<std::int64_t>(n, static_cast<std::int64_t>(p.remaining()));

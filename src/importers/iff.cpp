@@ -7,8 +7,8 @@ namespace mekalo::IFF {
 Read<ChunkHeader> readChunkHeader(const InputPosition& p) {
     Read<std::string> id = GetCs::readChunkId(p);
     if (id.next.remaining() < 4) {
-        GetCs::detail::raiseShortReadInContext("Error in GetCs.getSWord32 in readChunk length",
-                                               GetCs::kMsgWord32, id.next.offset());
+        GetCs::detail::raiseShortReadInContext("Error in GetCs.getSWord32 in readChunk length", GetCs::kMsgWord32,
+                                               id.next.offset());
     }
     Read<std::int32_t> length = GetCs::getSWord32(id.next);
     return {{std::move(id.value), length.value}, std::move(length.next)};

@@ -71,8 +71,7 @@ bool probe(Reads reads, const InputPosition& start) {
 
 PixelSize readBMPResolution(const InputPosition& start, std::string_view fileName, TargetCell& target) {
     return withCause(
-        target, kSeverityError,
-        [&] { return "Error: Could not read BMP image file " + std::string(fileName) + "\n"; },
+        target, kSeverityError, [&] { return "Error: Could not read BMP image file " + std::string(fileName) + "\n"; },
         [&] { return bmpHeader(start); });
 }
 

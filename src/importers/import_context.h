@@ -12,9 +12,9 @@
 namespace mekalo {
 
 struct ImportContext {
-    ReportCells& cells;          // errorTarget for failures, lineTarget for warnings and notices
+    ReportCells& cells;  // errorTarget for failures, lineTarget for warnings and notices
     const FieldAccess& access;
-    ProgressRoute& progress;     // outF
+    ProgressRoute& progress;  // outF
     TextOutput& standardOutput;
 };
 

@@ -16,8 +16,7 @@ BLV vectorStep(const char* name, const Point3& p) { return BLV::SUMVALUE(name, B
 
 }  // namespace
 
-BList makeTextureTransforms(const Point3& rotationAngles, const Point3& size, const Point3& center,
-                            std::int32_t axis) {
+BList makeTextureTransforms(const Point3& rotationAngles, const Point3& size, const Point3& center, std::int32_t axis) {
     // Built back to front: a building list grows at its head.
     BList steps;
     steps = steps.prepend(vectorStep("TranslateXYZ", Point3{-0.5, -0.5, 0.0}));
@@ -48,7 +47,8 @@ BFields opacityFromTransparency(const BFields& surface) {
 }
 
 std::string textureWithoutImageWarning(std::string_view surfaceName) {
-    return "Warning: A texture of the surface named \"" + std::string(surfaceName) + "\" has no image and is left out!\n";
+    return "Warning: A texture of the surface named \"" + std::string(surfaceName) +
+           "\" has no image and is left out!\n";
 }
 
 }  // namespace mekalo::LightWaveSurfaces

@@ -25,7 +25,8 @@ MeklValue readLWO2(const std::string& fileName, const InputPosition& start, Impo
 
     // Assembly: the layers into one scene.
     return withCause(
-        ctx.cells.errorTarget, kSeverityError, [&] { return "Error: Could not read the input file " + fileName + "\n"; },
+        ctx.cells.errorTarget, kSeverityError,
+        [&] { return "Error: Could not read the input file " + fileName + "\n"; },
         [&] { return LWO2ToMeklScene::lwo2ToScene(std::move(file), ctx.cells); });
 }
 

@@ -51,7 +51,7 @@ Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
     std::vector<std::size_t> top(n);
     for (std::size_t i = 0; i < n; ++i) top[i] = i;
     std::vector<std::vector<std::size_t>> children(n);  // last first while placing
-    std::vector<std::size_t> roots;                    // last first while placing
+    std::vector<std::size_t> roots;                     // last first while placing
 
     for (std::size_t i = n; i-- > 0;) {
         const LWO2::Layer& layer = file.layers[i];
@@ -73,7 +73,8 @@ Hierarchy buildHierarchy(const LWO2::LWO2File& file, ReportCells& cells) {
             // Writers that store the parent as a signed number give a root
             // layer the parent 0xFFFF (-1): that names no layer on purpose.
             if (layer.parent != 0xFFFF)
-                reportMessage(kSeverityWarning, cells.lineTarget, missingParentLayerWarning(layer.number, layer.parent));
+                reportMessage(kSeverityWarning, cells.lineTarget,
+                              missingParentLayerWarning(layer.number, layer.parent));
             roots.push_back(i);
             continue;
         }

@@ -22,7 +22,7 @@
 namespace mekalo::LWO2ToMeklScene {
 
 struct Hierarchy {
-    std::vector<std::size_t> order;            // flattened, file order, parents first
+    std::vector<std::size_t> order;  // flattened, file order, parents first
     std::vector<std::optional<std::size_t>> parentOf;
 };
 

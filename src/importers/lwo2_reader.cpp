@@ -76,7 +76,8 @@ void readVertexMap(ReaderState& s, std::int32_t length, ByteCursor& c, bool disc
     map.name = std::move(name.name);
     const std::int32_t valueBytes = Int32::mul(4, map.dimension);
     std::int32_t left = Int32::sub(length, Int32::add(6, name.bytesUsed));
-    const std::size_t entries = itemBound(left, c, (discontinuous ? 4 : 2) + 4 * static_cast<std::size_t>(map.dimension));
+    const std::size_t entries = itemBound(left, c,
+                                          (discontinuous ? 4 : 2) + 4 * static_cast<std::size_t>(map.dimension));
     map.pointIndices.reserve(entries);
     if (discontinuous) map.polygonIndices.reserve(entries);
     map.values.reserve(entries * static_cast<std::size_t>(map.dimension));
@@ -195,8 +196,7 @@ LWO2::LWO2File readLWO2File(const InputPosition& start) {
     Read<IFF::ChunkHeader> form = IFF::readChunkHeader(start);
     if (form.value.id != "FORM") throw SyntaxError("No IFF FORM chunk found!", 0);
     Read<std::string> type = GetCs::readChunkId(form.next);
-    if (type.value != "LWO2")
-        throw SyntaxError("Not an IFF LWO2 file!", static_cast<std::int64_t>(form.next.offset()));
+    if (type.value != "LWO2") throw SyntaxError("Not an IFF LWO2 file!", static_cast<std::int64_t>(form.next.offset()));
 
     // Each chunk is read into the layers' arrays once; the file's pages
     // before it can go.

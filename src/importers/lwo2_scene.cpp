@@ -72,7 +72,9 @@ std::string vmadNameNotFound(const std::string& name) {
 std::string vmapNameNotFound(const std::string& name) {
     return "Internal error: VMAP name " + name + " not found in VMAP->stIndex table!";
 }
-std::string imageIndexNotFound(const std::string& text) { return "Internal error: Image index " + text + " not found!\n"; }
+std::string imageIndexNotFound(const std::string& text) {
+    return "Internal error: Image index " + text + " not found!\n";
+}
 std::string surfaceIndexNotFound(const std::string& name) {
     return "Internal error: Index for surface " + name + " not found in function " + "setFaceSurfaceIndex\n";
 }
@@ -87,10 +89,10 @@ struct Texture {
     std::string channel;
     double opacity = 1.0;
     std::int32_t projectionMode = -1;
-    std::optional<std::int32_t> clip;      // the clip number of IMAG
-    std::optional<std::string> vmap;       // the vertex map of the block
+    std::optional<std::int32_t> clip;  // the clip number of IMAG
+    std::optional<std::string> vmap;   // the vertex map of the block
     std::int32_t stIndex = -1;
-    std::int32_t image = -1;               // the resolved position in "images"
+    std::int32_t image = -1;  // the resolved position in "images"
 };
 
 struct Surface {
@@ -107,11 +109,11 @@ struct LayerScene {
     std::int32_t sets = 0;  // non-empty TXUV maps
     TernaryStringMap<std::int32_t> txuvNames;
     std::vector<std::string_view> txuvOrder;  // the names of txuvNames, in the order they came
-    VertexStTable vertexSts;  // when the layer has sets
+    VertexStTable vertexSts;                  // when the layer has sets
 
     LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
-    PoolVector<std::int32_t> faceTag;           // per face: a tag name id, or -1
-    PoolVector<std::int32_t> cornerSlot;        // per corner: a slot, or -1 (empty when no VMAD)
+    PoolVector<std::int32_t> faceTag;     // per face: a tag name id, or -1
+    PoolVector<std::int32_t> cornerSlot;  // per corner: a slot, or -1 (empty when no VMAD)
     std::vector<StArray> cornerSts;
 
     std::vector<Surface> surfaces;
@@ -121,8 +123,8 @@ struct LayerScene {
 
 const std::string& channelName(const std::string& channel) {
     static const std::vector<std::pair<std::string, std::string>> table = {
-        {"COLR", "color"},        {"DIFF", "diffusion"},    {"SPEC", "specularity"}, {"REFL", "reflectivity"},
-        {"TRAN", "transparency"}, {"BUMP", "bump"},         {"LUMI", "luminosity"},  {"TRNL", "translucency"},
+        {"COLR", "color"},        {"DIFF", "diffusion"}, {"SPEC", "specularity"}, {"REFL", "reflectivity"},
+        {"TRAN", "transparency"}, {"BUMP", "bump"},      {"LUMI", "luminosity"},  {"TRNL", "translucency"},
     };
     static const std::string unknown = "unknown";
     for (const auto& [id, name] : table)
@@ -174,8 +176,9 @@ void convertSurfaces(LayerScene& ls, ReportCells& cells) {
         std::vector<const LWO2::TextureBlock*> blocks;
         for (const LWO2::TextureBlock& b : record.blocks) blocks.push_back(&b);
         // Byte by byte: std::string compares its characters as unsigned.
-        std::stable_sort(blocks.begin(), blocks.end(),
-                         [](const LWO2::TextureBlock* a, const LWO2::TextureBlock* b) { return a->ordinal < b->ordinal; });
+        std::stable_sort(blocks.begin(), blocks.end(), [](const LWO2::TextureBlock* a, const LWO2::TextureBlock* b) {
+            return a->ordinal < b->ordinal;
+        });
         Surface surface{&record, {}};
         for (const LWO2::TextureBlock* b : blocks) {
             if (!b->enabled.value_or(true)) continue;
@@ -184,7 +187,8 @@ void convertSurfaces(LayerScene& ls, ReportCells& cells) {
         }
         if (!record.source.empty()) {
             if (!names.contains(record.source))
-                reportMessage(kSeverityWarning, cells.lineTarget, missingParentSurfaceWarning(record.name, record.source));
+                reportMessage(kSeverityWarning, cells.lineTarget,
+                              missingParentSurfaceWarning(record.name, record.source));
         }
         ls.surfaces.push_back(std::move(surface));
     }
@@ -510,7 +514,8 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
                 imageTable = imageTable.insert(intToString(clip.index), kNotAStill);
                 continue;
             }
-            imageTable = imageTable.insert(intToString(clip.index), Int32::fromInt64(static_cast<std::int64_t>(clips.size())));
+            imageTable = imageTable.insert(intToString(clip.index),
+                                           Int32::fromInt64(static_cast<std::int64_t>(clips.size())));
             clips.push_back(&clip);
         }
 

@@ -40,21 +40,22 @@ std::optional<FieldName> channelField(const std::string& id) {
 
 // The TMAP sub-chunks of a block.
 InputPosition readTextureMap(std::int32_t length, const InputPosition& data, LWO2::TextureBlock& block) {
-    return IFF::readSubChunks(length, data, [&](const IFF::ChunkHeader& h, const InputPosition& d) -> std::optional<InputPosition> {
-        ByteCursor c(d);
-        if (h.id == "CNTR" || h.id == "SIZE" || h.id == "ROTA") {
-            Point3 p = c.point();
-            c.skipRest(Int32::sub(h.length, 12), h.id);
-            (h.id == "CNTR" ? block.center : h.id == "SIZE" ? block.size : block.rotation) = p;
-        } else if (h.id == "OREF") {
-            c.string();  // the reference object plays no part in the scene
-        } else if (h.id == "CSYS") {
-            block.coordinateSystem = c.u16();
-        } else {
-            return std::nullopt;
-        }
-        return endOfData(d, h.length, c);
-    });
+    return IFF::readSubChunks(
+        length, data, [&](const IFF::ChunkHeader& h, const InputPosition& d) -> std::optional<InputPosition> {
+            ByteCursor c(d);
+            if (h.id == "CNTR" || h.id == "SIZE" || h.id == "ROTA") {
+                Point3 p = c.point();
+                c.skipRest(Int32::sub(h.length, 12), h.id);
+                (h.id == "CNTR" ? block.center : h.id == "SIZE" ? block.size : block.rotation) = p;
+            } else if (h.id == "OREF") {
+                c.string();  // the reference object plays no part in the scene
+            } else if (h.id == "CSYS") {
+                block.coordinateSystem = c.u16();
+            } else {
+                return std::nullopt;
+            }
+            return endOfData(d, h.length, c);
+        });
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ Read<LWO2::TextureBlock> readBlock(std::int32_t length, const InputPosition& dat
                 block.channel = c.id();
             } else if (h.id == "ENAB") {
                 std::int32_t v = c.u16();
-                if (v != 0 && v != 1) throw SyntaxError("Invalid boolean value!", static_cast<std::int64_t>(d.offset()));
+                if (v != 0 && v != 1)
+                    throw SyntaxError("Invalid boolean value!", static_cast<std::int64_t>(d.offset()));
                 block.enabled = v == 1;
             } else if (h.id == "OPAC") {
                 c.u16();  // the opacity type
@@ -114,14 +116,14 @@ Read<LWO2::ClipRecord> readClip(std::int32_t length, const InputPosition& data) 
     LWO2::ClipRecord clip;
     ByteCursor head(data);
     clip.index = head.u32();
-    InputPosition end = IFF::readSubChunks(
-        Int32::sub(length, 4), head.position(),
-        [&](const IFF::ChunkHeader& h, const InputPosition& d) -> std::optional<InputPosition> {
-            if (h.id != "STIL") return std::nullopt;
-            ByteCursor c(d);
-            clip.fileName = lightWaveFileNameToMeklNeutral(c.string().name);
-            return endOfData(d, h.length, c);
-        });
+    InputPosition end = IFF::readSubChunks(Int32::sub(length, 4), head.position(),
+                                           [&](const IFF::ChunkHeader& h,
+                                               const InputPosition& d) -> std::optional<InputPosition> {
+                                               if (h.id != "STIL") return std::nullopt;
+                                               ByteCursor c(d);
+                                               clip.fileName = lightWaveFileNameToMeklNeutral(c.string().name);
+                                               return endOfData(d, h.length, c);
+                                           });
     return {std::move(clip), std::move(end)};
 }
 

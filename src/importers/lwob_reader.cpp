@@ -65,8 +65,9 @@ struct SurfContext {
 
 void updateCurrentTexture(SurfContext& s, const TextureSetter& setter) {
     TargetCell& warnings = s.ctx.cells.lineTarget;
-    s.surface = setBuildingField(s.surface, kTextures,
-                                 [&](const BList& textures) { return updateFirstTextureF(warnings, textures, setter); });
+    s.surface = setBuildingField(s.surface, kTextures, [&](const BList& textures) {
+        return updateFirstTextureF(warnings, textures, setter);
+    });
 }
 
 // Three byte fractions and a dropped byte.
@@ -94,8 +95,7 @@ const char* channelField(std::string_view id) {
 }
 
 bool startsTexture(std::string_view id) {
-    return id == "CTEX" || id == "DTEX" || id == "STEX" || id == "RTEX" || id == "TTEX" || id == "BTEX" ||
-           id == "LTEX";
+    return id == "CTEX" || id == "DTEX" || id == "STEX" || id == "RTEX" || id == "TTEX" || id == "BTEX" || id == "LTEX";
 }
 
 BFields flagsRecord(std::int32_t word, ImportContext& ctx) {
@@ -142,8 +142,8 @@ std::optional<InputPosition> readSurfSubChunk(const IFF::ChunkHeader& h, const I
         return v.next;
     }
     if (startsTexture(id)) {
-        Read<std::string_view> block = GetCs::getBytes(
-            std::int64_t{h.length} + IFF::padOf(h.length), "Could not read chunk data in chunk " + id, data);
+        Read<std::string_view> block = GetCs::getBytes(std::int64_t{h.length} + IFF::padOf(h.length),
+                                                       "Could not read chunk data in chunk " + id, data);
         std::vector<std::string> names = GetCs::vectorToStrings(block.value);
         const std::string type = names.size() == 1 ? names[0] : std::string("Unknown texture type");
         BFields texture = addStringField(BFields(), kTextureChannel, id);

@@ -153,8 +153,7 @@ std::vector<BFields> pairSurfaces(const LWOBReader::LWOBFile& file) {
     return result;
 }
 
-MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces,
-                        ImportContext& ctx) {
+MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& pairedSurfaces, ImportContext& ctx) {
     TargetCell& errorTarget = ctx.cells.errorTarget;
 
     // Every SRFS name gets its own copy of its SURF record's textures, so a
@@ -171,12 +170,12 @@ MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& 
 
     std::vector<BFields> surfaces;
     surfaces.reserve(pairedSurfaces.size());
-    const BListUpdate finishTextures =
-        mapUpdate([&errorTarget](const BLV& t) { return textureLWOBToMekl(errorTarget, t); });
+    const BListUpdate finishTextures = mapUpdate(
+        [&errorTarget](const BLV& t) { return textureLWOBToMekl(errorTarget, t); });
     std::set<std::string> warned;
     for (const BFields& s : pairedSurfaces) {
-        const BFields finished =
-            setBuildingField(LightWaveSurfaces::opacityFromTransparency(s), kTextures, finishTextures);
+        const BFields finished = setBuildingField(LightWaveSurfaces::opacityFromTransparency(s), kTextures,
+                                                  finishTextures);
         surfaces.push_back(withoutImagelessTextures(finished, ctx.cells.lineTarget, warned));
     }
 
@@ -200,11 +199,11 @@ MeklValue assembleScene(LWOBReader::LWOBFile& file, const std::vector<BFields>& 
 
     const BUpdatePath toImage = imageReferencePath(imageIndex, errorTarget);
     TargetCell& bugTarget = ctx.cells.bugTarget;
-    const BListUpdate referImages =
-        mapUpdate([&](const BLV& t) { return wrapBUILDINGRECORD(bugTarget, t, toImage); });
+    const BListUpdate referImages = mapUpdate([&](const BLV& t) { return wrapBUILDINGRECORD(bugTarget, t, toImage); });
     std::vector<BLV> surfaceValues;
     surfaceValues.reserve(surfaces.size());
-    for (const BFields& s : surfaces) surfaceValues.push_back(BLV::BUILDINGRECORD(setBuildingField(s, kTextures, referImages)));
+    for (const BFields& s : surfaces)
+        surfaceValues.push_back(BLV::BUILDINGRECORD(setBuildingField(s, kTextures, referImages)));
 
     MeklFieldsBuilder scene(3);
     scene.add(kMesh, meshOf(file, ctx));

@@ -81,9 +81,7 @@ BFields lightWaveFileNameToMeklNeutral(std::string_view name) {
     return addStringField(f, kPath, name);
 }
 
-MeklValue neutralFileNameRecord(const BFields& fields) {
-    return buildingValueToMekl(BLV::BUILDINGRECORD(fields));
-}
+MeklValue neutralFileNameRecord(const BFields& fields) { return buildingValueToMekl(BLV::BUILDINGRECORD(fields)); }
 
 bool getFileNameAbsolute(const FieldAccess& access, const MeklFields& neutral, TargetCell& reportTarget) {
     if (!hasField(neutral, kAbsolute))
@@ -92,7 +90,8 @@ bool getFileNameAbsolute(const FieldAccess& access, const MeklFields& neutral, T
 }
 
 std::string getFileNamePath(const FieldAccess& access, const MeklFields& neutral, TargetCell& reportTarget) {
-    if (!hasField(neutral, kPath)) reportFailure(kSeverityError, reportTarget, "Field path not found in getFileNamePath");
+    if (!hasField(neutral, kPath))
+        reportFailure(kSeverityError, reportTarget, "Field path not found in getFileNamePath");
     return getStringField(access, neutral, kPath).str();
 }
 
@@ -118,7 +117,8 @@ std::string neutralToPlatform(const FieldAccess& access, const MeklFields& neutr
         std::string t = volume && !volume->empty() ? volume->str() + "/" + path : path;
         return absolute ? "/" + t : t;
     }
-    reportFailure(kSeverityError, reportTarget, "Unknown platform " + std::string(platform) + " in neutralToPlatform\n");
+    reportFailure(kSeverityError, reportTarget,
+                  "Unknown platform " + std::string(platform) + " in neutralToPlatform\n");
 }
 
 std::string removeFileExtension(std::string_view name) {
@@ -127,8 +127,8 @@ std::string removeFileExtension(std::string_view name) {
     const std::string_view component = name.substr(componentStart);
     // An extension needs a "." inside the component, neither first nor last;
     // it is then the text after the last ".".
-    const bool hasExtension =
-        component.size() > 2 && component.substr(1, component.size() - 2).find('.') != std::string_view::npos;
+    const bool hasExtension = component.size() > 2 &&
+                              component.substr(1, component.size() - 2).find('.') != std::string_view::npos;
     if (!hasExtension) return std::string(name);
     return std::string(name.substr(0, componentStart + component.rfind('.')));
 }

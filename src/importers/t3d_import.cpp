@@ -92,9 +92,10 @@ std::vector<T3DParsers::T3DPolygon> readPolygons(const std::string& fileName, st
 
 MeklValue sceneOf(const std::string& fileName, const std::vector<T3DParsers::T3DPolygon>& polygons,
                   ImportContext& ctx) {
-    return withCause(ctx.cells.errorTarget, kSeverityError,
-                     [&] { return "Error: Could not read the input file " + fileName + "\n"; },
-                     [&] { return t3dSceneFromPolygons(polygons); });
+    return withCause(
+        ctx.cells.errorTarget, kSeverityError,
+        [&] { return "Error: Could not read the input file " + fileName + "\n"; },
+        [&] { return t3dSceneFromPolygons(polygons); });
 }
 
 }  // namespace

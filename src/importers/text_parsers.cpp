@@ -53,9 +53,8 @@ CharClass identifierChar(const CharTable& table) {
 }
 
 CharClass numberChar(const CharTable& table) {
-    return classWhere([&](unsigned char c) {
-        return table[c] || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-    });
+    return classWhere(
+        [&](unsigned char c) { return table[c] || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'; });
 }
 
 CharClass notSeparator(bool pathSeparators) {

@@ -92,11 +92,21 @@ void ribIntList(RibRoutes& routes, std::span<const std::int32_t> values);
 // x, outSPF, y, outSPF, z.
 void ribPoint(RibRoutes& routes, const Point3& p);
 
-struct RIBFloat { double value; };
-struct RIBString { std::string value; };
-struct RIBPoint { Point3 value; };
-struct RIBColor { std::vector<double> value; };
-struct RIBFloats { std::vector<double> value; };
+struct RIBFloat {
+    double value;
+};
+struct RIBString {
+    std::string value;
+};
+struct RIBPoint {
+    Point3 value;
+};
+struct RIBColor {
+    std::vector<double> value;
+};
+struct RIBFloats {
+    std::vector<double> value;
+};
 // Its own points, or (`shared`, when not empty) points the caller keeps alive
 // until the list is written, such as a mesh's own column.
 struct RIBPoints {

@@ -139,10 +139,9 @@ void writeTextures(const MeklList& images, RIBExportContext& context) {
     RibRoutes& routes = context.routes;
     std::int64_t i = 0;
     for (const MeklValue& image : images) {
-        const MeklFields fileName =
-            getRecordField(context.access, image.asRecord(), kFileName, MeklFields{});
-        const std::string text =
-            neutralToPlatform(context.access, fileName, context.platform, context.cells.errorTarget);
+        const MeklFields fileName = getRecordField(context.access, image.asRecord(), kFileName, MeklFields{});
+        const std::string text = neutralToPlatform(context.access, fileName, context.platform,
+                                                   context.cells.errorTarget);
         const std::string textureName = outDeclare(routes, context.tokens, "fileTex" + intToString(i), "string");
         ++i;
         if (text.empty()) continue;
@@ -368,8 +367,8 @@ private:
 // The content of the transform block: the polygons without a surface, then
 // every surface with its polygons. A group without faces writes no polygon
 // statement; a surface keeps its statements and its shader all the same.
-void exportPackedMesh(const SceneParts& scene, const PolygonGroups& groups, std::size_t sets,
-                      RIBExportContext& context, const std::filesystem::path& shaderDirectory) {
+void exportPackedMesh(const SceneParts& scene, const PolygonGroups& groups, std::size_t sets, RIBExportContext& context,
+                      const std::filesystem::path& shaderDirectory) {
     MeshWriter meshes(context, scene, sets);
     if (!groups.plain.counts.empty()) meshes.write(groups.plain);
 
@@ -439,8 +438,9 @@ void writeScene(const MeklValue& scene, RIBExportContext& context, const std::fi
 }  // namespace
 
 void exportRIB(const MeklValue& scene, const std::string& fileName, RIBExportContext& context) {
-    const std::filesystem::path shaderDirectory =
-        context.shaderDirectory ? *context.shaderDirectory : std::filesystem::path(fileName).parent_path();
+    const std::filesystem::path shaderDirectory = context.shaderDirectory
+                                                      ? *context.shaderDirectory
+                                                      : std::filesystem::path(fileName).parent_path();
     writeRIBFile(context.routes, context.progress, context.tokens, context.cells.errorTarget, fileName,
                  context.sourceName, [&] { writeScene(scene, context, shaderDirectory); });
 }

@@ -83,8 +83,8 @@ SLSourceDefinition planarTextureMapFunction() {
         {
             SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("whichSpace"), slVarRef("Pbug")})},
             SLSourceStatement::Assign{"Pproj", slFunCall("transform", {slVarRef("xForm"), slVarRef("Pproj")})},
-            SLSourceStatement::Return{slTextureCall(
-                {slFunCall("xcomp", {slVarRef("Pproj")}), slFunCall("ycomp", {slVarRef("Pproj")})})},
+            SLSourceStatement::Return{
+                slTextureCall({slFunCall("xcomp", {slVarRef("Pproj")}), slFunCall("ycomp", {slVarRef("Pproj")})})},
         }};
 }
 
@@ -94,8 +94,7 @@ SLSourceDefinition uvTextureMapFunction() {
         "UVTextureMap",
         {declare(kSLStringCode, "textureName"), declare(kSLFloatCode, "ss"), declare(kSLFloatCode, "tt")},
         {},
-        {SLSourceStatement::Return{
-            slTextureCall({slVarRef("ss"), slBinOp(slFloatConst(1.0), "-", slVarRef("tt"))})}}};
+        {SLSourceStatement::Return{slTextureCall({slVarRef("ss"), slBinOp(slFloatConst(1.0), "-", slVarRef("tt"))})}}};
 }
 
 std::array<double, 16> planarTextureMatrix(const ShaderBodyContext& context, const MeklList& transforms, double w,
@@ -141,14 +140,14 @@ std::optional<SLSourceStatement> textureMapStatement(const ShaderBodyContext& co
         matrix.reserve(16);
         const auto [w, h] = imageResolution(context, image);
         for (double x : planarTextureMatrix(context, transforms, w, h)) matrix.push_back(slFloatConst(x));
-        return SLSourceStatement::Assign{
-            variable, slFunCall("PlanarTextureMap", {slVarRef(fileName), slVarRef("P"), slStringConst(space),
-                                                     slTuple(std::move(matrix))})};
+        return SLSourceStatement::Assign{variable, slFunCall("PlanarTextureMap",
+                                                             {slVarRef(fileName), slVarRef("P"), slStringConst(space),
+                                                              slTuple(std::move(matrix))})};
     }
     if (projection == "st") {
-        return SLSourceStatement::Assign{
-            variable, slFunCall("UVTextureMap", {slVarRef(fileName), slVarRef("s" + intToString(stIndex)),
-                                                 slVarRef("t" + intToString(stIndex))})};
+        return SLSourceStatement::Assign{variable, slFunCall("UVTextureMap",
+                                                             {slVarRef(fileName), slVarRef("s" + intToString(stIndex)),
+                                                              slVarRef("t" + intToString(stIndex))})};
     }
     return std::nullopt;
 }
@@ -165,8 +164,8 @@ SLSourceExpr selectChannelTextures(const ShaderBodyContext& context, const MeklL
         const double value = getRealField(context.access, fields, kValue, 0.0);
         if (textureChannel == channel && isLookedUp(context, fields)) {
             const double weight = channel == "bump" ? (opacity * value) / 35.0 : opacity;
-            e = slFunCall("mix", {e, slVarRef("colorTex" + intToString(static_cast<std::int64_t>(n))),
-                                  slFloatConst(weight)});
+            e = slFunCall("mix",
+                          {e, slVarRef("colorTex" + intToString(static_cast<std::int64_t>(n))), slFloatConst(weight)});
         }
         ++n;
     }
@@ -175,19 +174,15 @@ SLSourceExpr selectChannelTextures(const ShaderBodyContext& context, const MeklL
 
 SLSourceExpr averageOfComponents(const std::string& variable) {
     auto component = [&](double k) { return slFunCall("comp", {slVarRef(variable), slFloatConst(k)}); };
-    return slBinOp(slBinOp(component(0.0), "+", slBinOp(component(1.0), "+", component(2.0))), "/",
-                   slFloatConst(3.0));
+    return slBinOp(slBinOp(component(0.0), "+", slBinOp(component(1.0), "+", component(2.0))), "/", slFloatConst(3.0));
 }
 
-std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourceExpr specColor,
-                                                 SLSourceExpr color) {
+std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourceExpr specColor, SLSourceExpr color) {
     using Assign = SLSourceStatement::Assign;
-    const SLSourceExpr light =
-        slBinOp(slBinOp(slFunCall("ambient", {}), "+", slVarRef("luminosity")), "+",
-                slBinOp(slVarRef("Kd"), "*", slFunCall("diffuse", {slVarRef("Nnf")})));
-    const SLSourceExpr specular =
-        slBinOp(averageOfComponents("specColor"), "*",
-                slFunCall("specular", {slVarRef("Nnf"), slMinusI(), slFloatConst(0.1)}));
+    const SLSourceExpr light = slBinOp(slBinOp(slFunCall("ambient", {}), "+", slVarRef("luminosity")), "+",
+                                       slBinOp(slVarRef("Kd"), "*", slFunCall("diffuse", {slVarRef("Nnf")})));
+    const SLSourceExpr specular = slBinOp(averageOfComponents("specColor"), "*",
+                                          slFunCall("specular", {slVarRef("Nnf"), slMinusI(), slFloatConst(0.1)}));
     return {
         Assign{"Nn", slFunCall("normalize", {slVarRef("N")})},
         Assign{"bumpColor", std::move(bumpColor)},

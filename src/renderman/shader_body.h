@@ -81,7 +81,6 @@ SLSourceExpr averageOfComponents(const std::string& variable);
 
 // The lighting model: normal, bump, specular colour, opacity and the final
 // colour, given the mixed bump, specular and colour expressions.
-std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourceExpr specColor,
-                                                 SLSourceExpr color);
+std::vector<SLSourceStatement> shadingStatements(SLSourceExpr bumpColor, SLSourceExpr specColor, SLSourceExpr color);
 
 }  // namespace mekalo::ExportRI

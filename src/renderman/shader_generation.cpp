@@ -31,12 +31,11 @@ using MeklScene::kTextures;
 // Names a shader cannot have: the language's keywords, and the two functions
 // every shader file defines beside the shader.
 constexpr std::string_view kReservedNames[] = {
-    "PlanarTextureMap", "UVTextureMap",
-    "float", "string", "color", "point", "vector", "normal", "matrix", "void",
-    "uniform", "varying", "output", "extern",
-    "surface", "light", "displacement", "volume", "imager", "transformation",
-    "if", "else", "for", "while", "return", "break", "continue",
-    "illuminate", "illuminance", "solar", "texture", "environment", "shadow", "bump",
+    "PlanarTextureMap", "UVTextureMap", "float",    "string",         "color",       "point",  "vector",  "normal",
+    "matrix",           "void",         "uniform",  "varying",        "output",      "extern", "surface", "light",
+    "displacement",     "volume",       "imager",   "transformation", "if",          "else",   "for",     "while",
+    "return",           "break",        "continue", "illuminate",     "illuminance", "solar",  "texture", "environment",
+    "shadow",           "bump",
 };
 
 ShaderBodyContext bodyContext(const ShaderContext& context, const MeklList& images) {
@@ -90,7 +89,8 @@ std::vector<SLSourceDeclaration> shaderParameters(const ShaderBodyContext& body,
         const std::string s = "s" + intToString(stIndex);
         if (coordinates.contains(s)) continue;
         coordinates = coordinates.insert(s, true);
-        parameters.push_back(SLSourceDeclaration{kSLFloatCode, true, {SLSourceName{"t" + intToString(stIndex), true, {}}}});
+        parameters.push_back(
+            SLSourceDeclaration{kSLFloatCode, true, {SLSourceName{"t" + intToString(stIndex), true, {}}}});
         parameters.push_back(SLSourceDeclaration{kSLFloatCode, true, {SLSourceName{s, true, {}}}});
     }
     return parameters;
@@ -120,7 +120,8 @@ std::vector<SLSourceStatement> shaderStatements(const ShaderBodyContext& body, c
         ++n;
     }
     SLSourceExpr bump = selectChannelTextures(
-        body, textures, slCast(kSLColorCode, slTuple({slFloatConst(0.0), slFloatConst(0.0), slFloatConst(0.0)})), "bump");
+        body, textures, slCast(kSLColorCode, slTuple({slFloatConst(0.0), slFloatConst(0.0), slFloatConst(0.0)})),
+        "bump");
     SLSourceExpr specular = selectChannelTextures(
         body, textures, slCast(kSLColorCode, slTuple({slVarRef("Ks"), slVarRef("Ks"), slVarRef("Ks")})), "specularity");
     SLSourceExpr color = selectChannelTextures(body, textures, slVarRef("Cs"), "color");
@@ -192,8 +193,8 @@ std::vector<RIBParameter> makeTextureParam(const ShaderContext& context, const M
     return parameters;
 }
 
-void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context,
-                     ShaderNames& names, const std::filesystem::path& shaderDirectory) {
+void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context, ShaderNames& names,
+                     const std::filesystem::path& shaderDirectory) {
     TargetCell& errorTarget = context.cells.errorTarget;
     RibRoutes& routes = context.routes;
     if (!surface.isRecord())
@@ -237,17 +238,17 @@ void generateSurface(const MeklValue& surface, const MeklList& images, const Sha
     std::vector<SLSourceDeclaration> shaderParams = shaderParameters(body, textures);
     std::vector<SLSourceDeclaration> locals = shaderLocals(textures.size());
     std::vector<SLSourceStatement> statements = shaderStatements(body, textures);
-    const SLSourceProgram program = {
-        std::move(planar), std::move(uv),
-        SLSourceDefinition::ShaderDef{shaderName, std::move(shaderParams), std::move(locals), std::move(statements)}};
+    const SLSourceProgram program = {std::move(planar), std::move(uv),
+                                     SLSourceDefinition::ShaderDef{shaderName, std::move(shaderParams),
+                                                                   std::move(locals), std::move(statements)}};
     const SLProgram checked = slCheckProgram(program, context.slTables, context.cells.textTarget);
 
     if (!findStringField(fields, kName))
         reportFailure(kSeverityError, errorTarget,
                       "Internal Error: Expected name not found for surface description!\n");
     outF(context.progress, "Writing RenderMan shader file " + shaderName + ".sl\n");
-    std::unique_ptr<OutStream> file =
-        openOutputFile((shaderDirectory / (shaderName + ".sl")).string(), context.sourceName, errorTarget);
+    std::unique_ptr<OutStream> file = openOutputFile((shaderDirectory / (shaderName + ".sl")).string(),
+                                                     context.sourceName, errorTarget);
     slPrintProgram(*file, checked);
 }
 

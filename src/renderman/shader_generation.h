@@ -69,7 +69,7 @@ std::vector<RIBParameter> makeTextureParam(const ShaderContext& context, const M
 // The surface's statements in the RIB file and its shader file, named after
 // the surface, in shaderDirectory. `images` are the scene's images, whose
 // pixel sizes place the planar textures.
-void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context,
-                     ShaderNames& names, const std::filesystem::path& shaderDirectory);
+void generateSurface(const MeklValue& surface, const MeklList& images, const ShaderContext& context, ShaderNames& names,
+                     const std::filesystem::path& shaderDirectory);
 
 }  // namespace mekalo::ExportRI

@@ -44,9 +44,8 @@ const char* const kReturnTypeMessage =
 
 std::string assignmentMessage(SLType value, SLType variable) {
     return std::string("Assignment only allowed for types ") +
-           "matrix, color, point, vector, normal, float and string!\n" + "Attempting to assign (using operator " +
-           "=" + " ) a value of type " + slTypeName(value) + " to an lvalue of type " + slTypeName(variable) +
-           "\n";
+           "matrix, color, point, vector, normal, float and string!\n" + "Attempting to assign (using operator " + "=" +
+           " ) a value of type " + slTypeName(value) + " to an lvalue of type " + slTypeName(variable) + "\n";
 }
 
 std::string undefinedVariableMessage(std::string_view name) {
@@ -73,8 +72,8 @@ std::string unresolvedOverloadingMessage(std::string_view name, const std::vecto
         }
         list += ")";
     }
-    return "Unresolved overloading for function " + std::string(name) +
-           "\nArguments for function must have types:\n" + list + "\n";
+    return "Unresolved overloading for function " + std::string(name) + "\nArguments for function must have types:\n" +
+           list + "\n";
 }
 
 std::string argumentCountMessage(std::string_view name) {
@@ -84,8 +83,8 @@ std::string argumentCountMessage(std::string_view name) {
 
 std::string argumentTypeMessage(std::string_view name, SLType formal, SLType actual) {
     return "Invalid argument type in call to function " + std::string(name) +
-           "!\nFunction specifies formal parameter type " + slTypeName(formal) +
-           " while the actual argument type is " + slTypeName(actual) + "\n";
+           "!\nFunction specifies formal parameter type " + slTypeName(formal) + " while the actual argument type is " +
+           slTypeName(actual) + "\n";
 }
 
 std::string refusedOperatorMessage(std::string_view op, const char* ending) {
@@ -182,15 +181,15 @@ struct ExprChecker {
         }
         if (signatures->size() == 1) {
             const SLSignature& s = signatures->front();
-            std::optional<std::vector<SLExpr>> typed = slMatchArguments(
-                c.name, c.arguments, s.formals, variables, functions, target, SLMatchMode::Reporting);
+            std::optional<std::vector<SLExpr>> typed = slMatchArguments(c.name, c.arguments, s.formals, variables,
+                                                                        functions, target, SLMatchMode::Reporting);
             return {s.result, SLExpr::Call{c.name, std::move(*typed)}};
         }
         // Overloaded: the first signature that fits wins; the expected type
         // plays no part in the choice.
         for (const SLSignature& s : *signatures) {
-            std::optional<std::vector<SLExpr>> typed = slMatchArguments(
-                c.name, c.arguments, s.formals, variables, functions, target, SLMatchMode::Silent);
+            std::optional<std::vector<SLExpr>> typed = slMatchArguments(c.name, c.arguments, s.formals, variables,
+                                                                        functions, target, SLMatchMode::Silent);
             if (typed) return {s.result, SLExpr::Call{c.name, std::move(*typed)}};
         }
         report(target, unresolvedOverloadingMessage(c.name, *signatures));
@@ -229,9 +228,7 @@ struct ExprChecker {
                 return {type, SLExpr::TripleTuple{checkAll(t.elements, expected)}};
             }
             case 16: return {SLMatrix, SLExpr::MatrixTuple{checkAll(t.elements, SLFloat)}};
-            default:
-                report(target, kTupleLengthMessage);
-                return {SLTriple, SLExpr::TripleTuple{{}}};
+            default: report(target, kTupleLengthMessage); return {SLTriple, SLExpr::TripleTuple{{}}};
         }
     }
 
@@ -261,8 +258,12 @@ struct ExprChecker {
         return std::visit(
             Overloaded{
                 [&](const SLSourceExpr::VarRef& v) { return varRef(v.name); },
-                [&](const SLSourceExpr::StringConst& s) { return SLTypedExpr{SLString, SLExpr::StringLiteral{s.text}}; },
-                [&](const SLSourceExpr::FloatConst& f) { return SLTypedExpr{SLFloat, SLExpr::FloatLiteral{f.value}}; },
+                [&](const SLSourceExpr::StringConst& s) {
+                    return SLTypedExpr{SLString, SLExpr::StringLiteral{s.text}};
+                },
+                [&](const SLSourceExpr::FloatConst& f) {
+                    return SLTypedExpr{SLFloat, SLExpr::FloatLiteral{f.value}};
+                },
                 [&](const SLSourceExpr::MinusI&) {
                     SLTypedExpr i = check(SLSourceExpr::VarRef{"I"}, expected);
                     return SLTypedExpr{i.type, SLExpr::Negate{std::move(i.expr)}};
@@ -316,9 +317,8 @@ SLTypedExpr slCheckExpr(const SLSourceExpr& e, SLType expected, const SLVariable
 
 std::optional<std::vector<SLExpr>> slMatchArguments(std::string_view name, const std::vector<SLSourceExpr>& arguments,
                                                     const std::vector<SLType>& formals,
-                                                    const SLVariableTable& variables,
-                                                    const SLFunctionTable& functions, TargetCell& target,
-                                                    SLMatchMode mode) {
+                                                    const SLVariableTable& variables, const SLFunctionTable& functions,
+                                                    TargetCell& target, SLMatchMode mode) {
     ExprChecker checker{variables, functions, target};
     try {
         return matchArguments(name, arguments, formals, checker, mode);
@@ -343,8 +343,8 @@ SLCheckedDeclarations slCheckDeclarations(const std::vector<SLSourceDeclaration>
     SLCheckedDeclarations result{variables, {}};
     for (const SLSourceDeclaration& d : declarations) {
         const SLType type = slTypeOfCode(d.type);
-        const std::optional<SLStorage> storage =
-            d.varying ? std::optional<SLStorage>(SLStorage::SLVarying) : std::nullopt;
+        const std::optional<SLStorage> storage = d.varying ? std::optional<SLStorage>(SLStorage::SLVarying)
+                                                           : std::nullopt;
         SLDeclaration typed{type, storage, {}};
         for (const SLSourceName& n : d.names) {
             std::optional<SLSourceExpr> source;
@@ -440,11 +440,11 @@ SLProgram slCheckProgram(const SLSourceProgram& program, const SlTables& tables,
     SLProgram typed;
     typed.reserve(program.size());
     auto checkBody = [&](const auto& def, std::optional<SLType> result) {
-        SLCheckedDeclarations parameters =
-            slCheckDeclarations(def.parameters, tables.slPredefinedVariables, functions, target);
+        SLCheckedDeclarations parameters = slCheckDeclarations(def.parameters, tables.slPredefinedVariables, functions,
+                                                               target);
         SLCheckedDeclarations locals = slCheckDeclarations(def.locals, parameters.variables, functions, target);
-        std::vector<SLStatement> statements =
-            slCheckStatements(def.statements, result, locals.variables, functions, target);
+        std::vector<SLStatement> statements = slCheckStatements(def.statements, result, locals.variables, functions,
+                                                                target);
         return std::tuple(std::move(parameters.declarations), std::move(locals.declarations), std::move(statements));
     };
     for (const SLSourceDefinition& d : program) {

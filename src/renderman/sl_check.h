@@ -64,8 +64,7 @@ SLTypedExpr slCheckExpr(const SLSourceExpr& e, SLType expected, const SLVariable
 // either mode.
 std::optional<std::vector<SLExpr>> slMatchArguments(std::string_view name, const std::vector<SLSourceExpr>& arguments,
                                                     const std::vector<SLType>& formals,
-                                                    const SLVariableTable& variables,
-                                                    const SLFunctionTable& functions, TargetCell& target,
-                                                    SLMatchMode mode);
+                                                    const SLVariableTable& variables, const SLFunctionTable& functions,
+                                                    TargetCell& target, SLMatchMode mode);
 
 }  // namespace mekalo

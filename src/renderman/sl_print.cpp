@@ -103,8 +103,8 @@ void slPrintStatement(TextOutput& out, std::string_view indent, const SLStatemen
     out.write(";\n");
 }
 
-void slPrintDeclarations(TextOutput& out, const std::vector<SLDeclaration>& declarations,
-                         std::string_view indent, SLDeclarationMode mode) {
+void slPrintDeclarations(TextOutput& out, const std::vector<SLDeclaration>& declarations, std::string_view indent,
+                         SLDeclarationMode mode) {
     const bool locals = mode == SLDeclarationMode::Locals;
     for (const SLDeclaration& d : declarations) {
         if (locals) out.write(indent);

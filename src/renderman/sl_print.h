@@ -32,8 +32,8 @@ void slPrintArguments(TextOutput& out, const std::vector<SLExpr>& arguments);
 
 void slPrintStatement(TextOutput& out, std::string_view indent, const SLStatement& s);
 
-void slPrintDeclarations(TextOutput& out, const std::vector<SLDeclaration>& declarations,
-                         std::string_view indent, SLDeclarationMode mode);
+void slPrintDeclarations(TextOutput& out, const std::vector<SLDeclaration>& declarations, std::string_view indent,
+                         SLDeclarationMode mode);
 
 void slPrintDefinition(TextOutput& out, const SLDefinition& d);
 

@@ -19,9 +19,7 @@ const char* slTypeName(SLType t) {
     return "void";  // not reached: every case is listed above
 }
 
-const char* slStorageName(SLStorage s) {
-    return s == SLStorage::SLUniform ? "uniform" : "varying";
-}
+const char* slStorageName(SLStorage s) { return s == SLStorage::SLUniform ? "uniform" : "varying"; }
 
 SLType slTypeOfCode(SLTypeCode code) {
     switch (code) {
@@ -48,12 +46,10 @@ SLVariableTable makePredefinedVariables() {
     };
     // "du" and "dv" are uniform on purpose.
     const Entry entries[] = {
-        {"P", SLPoint, V},      {"Ci", SLColor, V},     {"Oi", SLColor, V},
-        {"time", SLFloat, U},   {"ncomps", SLFloat, U}, {"alpha", SLFloat, U},
-        {"u", SLFloat, V},      {"v", SLFloat, V},      {"du", SLFloat, U},
-        {"dv", SLFloat, U},     {"width", SLFloat, U},  {"height", SLFloat, U},
-        {"N", SLNormal, V},     {"I", SLVector, V},     {"Cs", SLColor, V},
-        {"Os", SLColor, V},
+        {"P", SLPoint, V},      {"Ci", SLColor, V},    {"Oi", SLColor, V},    {"time", SLFloat, U},
+        {"ncomps", SLFloat, U}, {"alpha", SLFloat, U}, {"u", SLFloat, V},     {"v", SLFloat, V},
+        {"du", SLFloat, U},     {"dv", SLFloat, U},    {"width", SLFloat, U}, {"height", SLFloat, U},
+        {"N", SLNormal, V},     {"I", SLVector, V},    {"Cs", SLColor, V},    {"Os", SLColor, V},
     };
     SLVariableTable table;
     for (const Entry& e : entries) table = table.insert(e.name, SLVariableInfo{e.type, e.storage});
@@ -76,9 +72,7 @@ SLFunctionTable makeBuiltinFunctions() {
         {"diffuse", {{{SLVector}, SLColor}}},
         {"specular", {{{SLVector, SLVector, SLFloat}, SLColor}}},
         {"transform",
-         {{{SLString, SLPoint}, SLPoint},
-          {{SLString, SLString, SLPoint}, SLPoint},
-          {{SLMatrix, SLPoint}, SLPoint}}},
+         {{{SLString, SLPoint}, SLPoint}, {{SLString, SLString, SLPoint}, SLPoint}, {{SLMatrix, SLPoint}, SLPoint}}},
         {"calculatenormal", {{{SLPoint}, SLPoint}}},
         {"comp", {{{SLColor, SLFloat}, SLFloat}}},
     };

@@ -105,9 +105,8 @@ public:
     // -- Surfaces ----------------------------------------------------------
 
     // A new surface with every pixel zero, or an empty handle.
-    virtual Surface mltSDL_CreateRGBSurface(std::uint32_t flags, int width, int height, int depth,
-                                            std::uint32_t rMask, std::uint32_t gMask, std::uint32_t bMask,
-                                            std::uint32_t aMask) = 0;
+    virtual Surface mltSDL_CreateRGBSurface(std::uint32_t flags, int width, int height, int depth, std::uint32_t rMask,
+                                            std::uint32_t gMask, std::uint32_t bMask, std::uint32_t aMask) = 0;
     // Frees a surface this binding made (handles do it for their owners).
     // Given a sub-surface, it releases only the sub-surface's own record.
     virtual void mltSDL_FreeSurface(SDL_Surface* surface) = 0;

@@ -107,7 +107,8 @@ void Audio::mltQor_SoundSetRepeat(SoundData* sound, int flag) {
 PlayingEntry Audio::mltQor_SoundPlay(SoundData* sound) {
     if (!state_->opened || !sound) return {};
     if (!sound->converted && sound->data)
-        sound->converted = convertForDevice(sound->data.get(), sound->length, sound->spec, state_->auSpec, state_->logs);
+        sound->converted = convertForDevice(sound->data.get(), sound->length, sound->spec, state_->auSpec,
+                                            state_->logs);
     return state_->mixer.add(sound->converted, sound->repeat);
 }
 

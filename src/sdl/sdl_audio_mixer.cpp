@@ -107,8 +107,8 @@ Samples convertForDevice(const Uint8* data, std::uint32_t length, const SDL_Audi
         myLogError(logs, "SDL_BuildAudioCVT.log", "Could not convert sound: ");
         return nullptr;
     }
-    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, device.format, device.channels,
-                          device.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, device.format, device.channels, device.freq) <
+        0) {
         myLogError(logs, "SDL_BuildAudioCVT.log", "Could not convert sound: ");
         return nullptr;
     }

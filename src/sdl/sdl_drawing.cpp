@@ -42,9 +42,7 @@ void Qor_PutPixel(SDL_Surface* surface, int r, int g, int b, int x, int y) {
     if (locked && SDL_LockSurface(surface) < 0) return;
     Uint8* p = pixelAt(surface, x, y);
     switch (format->BytesPerPixel) {
-        case 1:
-            *p = static_cast<Uint8>(value);
-            break;
+        case 1: *p = static_cast<Uint8>(value); break;
         case 2: {
             Uint16 v = static_cast<Uint16>(value);
             std::memcpy(p, &v, sizeof v);
@@ -55,11 +53,8 @@ void Qor_PutPixel(SDL_Surface* surface, int r, int g, int b, int x, int y) {
             p[format->Gshift / 8] = static_cast<Uint8>(g);
             p[format->Bshift / 8] = static_cast<Uint8>(b);
             break;
-        case 4:
-            std::memcpy(p, &value, sizeof value);
-            break;
-        default:
-            break;
+        case 4: std::memcpy(p, &value, sizeof value); break;
+        default: break;
     }
     if (locked) SDL_UnlockSurface(surface);
 }
@@ -74,9 +69,7 @@ std::uint32_t Qor_GetPixel(SDL_Surface* surface, int x, int y) {
     const Uint8* p = pixelAt(surface, x, y);
     std::uint32_t value = 0;
     switch (f->BytesPerPixel) {
-        case 1:
-            value = *p;
-            break;
+        case 1: value = *p; break;
         case 2: {
             Uint16 v;
             std::memcpy(&v, p, sizeof v);
@@ -88,11 +81,8 @@ std::uint32_t Qor_GetPixel(SDL_Surface* surface, int x, int y) {
                     (static_cast<Uint32>(p[f->Gshift / 8] >> f->Gloss) << f->Gshift) |
                     (static_cast<Uint32>(p[f->Bshift / 8] >> f->Bloss) << f->Bshift);
             break;
-        case 4:
-            std::memcpy(&value, p, sizeof value);
-            break;
-        default:
-            break;
+        case 4: std::memcpy(&value, p, sizeof value); break;
+        default: break;
     }
     if (locked) SDL_UnlockSurface(surface);
     return value;

@@ -19,20 +19,16 @@ int inQorHandleEvent(const SDL_Event* event, bool wantValue) {
     if (!event) return 0;
     switch (event->type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            return wantValue ? static_cast<int>(event->key.keysym.sym) : event->type;
-        case SDL_MOUSEMOTION:
-            return wantValue ? 0 : event->type;
+        case SDL_KEYUP: return wantValue ? static_cast<int>(event->key.keysym.sym) : event->type;
+        case SDL_MOUSEMOTION: return wantValue ? 0 : event->type;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int button = event->button.button;
             if (!wantValue) return event->type;
             return button >= 1 && button <= 5 ? button : 0;
         }
-        case SDL_QUIT:
-            return wantValue ? 0 : 10;
-        default:
-            return 0;
+        case SDL_QUIT: return wantValue ? 0 : 10;
+        default: return 0;
     }
 }
 
@@ -86,9 +82,7 @@ int SdlBinding::mltSDL_GetModState() { return SDL_GetModState(); }
 
 int SdlBinding::mltSDL_EnableUNICODE(int flag) { return SDL_EnableUNICODE(flag != 0 ? 1 : 0); }
 
-int SdlBinding::mltSDL_EnableKeyRepeat(int delayMs, int intervalMs) {
-    return SDL_EnableKeyRepeat(delayMs, intervalMs);
-}
+int SdlBinding::mltSDL_EnableKeyRepeat(int delayMs, int intervalMs) { return SDL_EnableKeyRepeat(delayMs, intervalMs); }
 
 int SdlBinding::mltSDL_GetMouseState() {
     int x = 0, y = 0;

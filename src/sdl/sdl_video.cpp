@@ -21,8 +21,7 @@ const SubSurface* SdlBinding::State::findSubSurface(const SDL_Surface* surface) 
 
 Frame SdlBinding::State::frameOf(const SDL_Surface* surface) const {
     if (!surface) return {};
-    if (const SubSurface* sub = findSubSurface(surface))
-        return {sub->originX, sub->originY, sub->width, sub->height};
+    if (const SubSurface* sub = findSubSurface(surface)) return {sub->originX, sub->originY, sub->width, sub->height};
     return {0, 0, surface->w, surface->h};
 }
 
@@ -94,9 +93,8 @@ void mltQor_ExecuteFile() {}
 // ---------------------------------------------------------------------------
 // Surfaces.
 
-Surface SdlBinding::mltSDL_CreateRGBSurface(std::uint32_t flags, int width, int height, int depth,
-                                            std::uint32_t rMask, std::uint32_t gMask, std::uint32_t bMask,
-                                            std::uint32_t aMask) {
+Surface SdlBinding::mltSDL_CreateRGBSurface(std::uint32_t flags, int width, int height, int depth, std::uint32_t rMask,
+                                            std::uint32_t gMask, std::uint32_t bMask, std::uint32_t aMask) {
     return Surface::owned(*this, SDL_CreateRGBSurface(flags, width, height, depth, rMask, gMask, bMask, aMask));
 }
 

@@ -50,8 +50,7 @@ std::shared_ptr<BoolsCell> ControlBuilder::addBools(std::string_view name, bool 
     return add<BoolsCell, NBools>(name, isState, toolkit_.requests(), id_);
 }
 
-std::shared_ptr<ControlIDCell> ControlBuilder::addControlID(std::string_view name, UIControlID initial,
-                                                             bool isState) {
+std::shared_ptr<ControlIDCell> ControlBuilder::addControlID(std::string_view name, UIControlID initial, bool isState) {
     return add<ControlIDCell, NUIControlID>(name, isState, std::move(initial), id_);
 }
 

@@ -32,8 +32,8 @@ void paintSubtree(const PaintContext& ctx, const UIControlID& id, SDL_Surface* p
     ctx.subSurfaces.push_back(ctx.sdl.mltQor_MakeSubSurface(parent, r.x, r.y, r.w, r.h));
     SDL_Surface* surface = ctx.subSurfaces.back().get();
     // What of the control lies inside its parent's surface, in its own coordinates.
-    const IRect2D inParent = intersectRects(
-        r, {0, 0, ctx.sdl.mltSDLSurface_GetWidth(parent), ctx.sdl.mltSDLSurface_GetHeight(parent)});
+    const IRect2D inParent = intersectRects(r, {0, 0, ctx.sdl.mltSDLSurface_GetWidth(parent),
+                                                ctx.sdl.mltSDLSurface_GetHeight(parent)});
     const IRect2D surfaceClip =
         intersectRects(offsetRect({0, 0, inParent.w, inParent.h}, r.x < 0 ? dx : 0, r.y < 0 ? dy : 0), clip);
     ctx.sdl.mltSDL_SetClipRect(surface, surfaceClip.x, surfaceClip.y, surfaceClip.w, surfaceClip.h);

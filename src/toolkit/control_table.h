@@ -61,16 +61,16 @@ public:
 // The record of one control. The five standard attributes ("boundingbox",
 // "visible", "transparent", "name", "class") are these members' cells.
 struct UIControl {
-    UIControlID id;                                  // the same cell everybody holds
-    std::shared_ptr<RectCell> boundingbox;           // relative to the parent
-    std::shared_ptr<ControlList> children;           // drawn in this order
-    std::shared_ptr<StringCell> className;           // "class"
-    std::shared_ptr<ControlList> auxiliaryList;      // read by the keyboard focus code
-    std::shared_ptr<StringCell> name;                // "name"
-    UIControlID parent;                              // index 0 for a top-level window
-    std::shared_ptr<ControlBehaviour> behaviour;     // never null once stored
-    std::shared_ptr<BoolCell> transparent;           // never counts as covering what lies under it
-    std::shared_ptr<BoolCell> visible;               // false hides the control and its subtree
+    UIControlID id;                               // the same cell everybody holds
+    std::shared_ptr<RectCell> boundingbox;        // relative to the parent
+    std::shared_ptr<ControlList> children;        // drawn in this order
+    std::shared_ptr<StringCell> className;        // "class"
+    std::shared_ptr<ControlList> auxiliaryList;   // read by the keyboard focus code
+    std::shared_ptr<StringCell> name;             // "name"
+    UIControlID parent;                           // index 0 for a top-level window
+    std::shared_ptr<ControlBehaviour> behaviour;  // never null once stored
+    std::shared_ptr<BoolCell> transparent;        // never counts as covering what lies under it
+    std::shared_ptr<BoolCell> visible;            // false hides the control and its subtree
     UIAttributes attributes;
 };
 

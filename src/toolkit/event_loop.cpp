@@ -79,9 +79,7 @@ int EventLoop::handleEvent(const PolledEvent& event) {
     int result = 1;
     try {
         switch (event.type) {
-            case SDLFuncs::kQuit:
-                result = 0;
-                break;
+            case SDLFuncs::kQuit: result = 0; break;
             case SDLFuncs::kMouseButtonDown:
             case SDLFuncs::kMouseButtonUp:
                 if (const MouseButton* b = std::get_if<MouseButton>(&event.event); b && !isWheel(*b))
@@ -95,8 +93,7 @@ int EventLoop::handleEvent(const PolledEvent& event) {
                 if (const KeyEvent* k = std::get_if<KeyEvent>(&event.event))
                     events_.dispatchKey(*k, event.type == SDLFuncs::kKeyDown);
                 break;
-            default:
-                break;
+            default: break;
         }
     } catch (...) {
         const ExnRef e = currentException();

@@ -33,8 +33,9 @@ EventSystem::EventSystem(Toolkit& toolkit, WindowSystem& windows, SDLFuncs::Bind
         if (self && *self && m.kind == ControlTableMessage::Kind::Release) (*self)->forgetControl(m.n);
     });
     installUIRequestHandlers(
-        toolkit, {[this](const UIControlID& origin, std::int32_t channel,
-                         const RequestTable& table) { sendControlMessage(origin, channel, table); },
+        toolkit, {[this](const UIControlID& origin, std::int32_t channel, const RequestTable& table) {
+                      sendControlMessage(origin, channel, table);
+                  },
                   [this](const std::vector<UIControlID>& controls, std::int32_t channel, const RequestTable& table) {
                       deliverMessage(controls, message::Channel{channel, table});
                   }});
@@ -109,53 +110,52 @@ void EventSystem::deliverMessage(const std::vector<UIControlID>& controls, const
 }
 
 void EventSystem::deliverTo(const UIControlID& id, const ControlMessage& m) {
-    std::visit(
-        Overloaded{
-            [&](const message::DestroyReported& d) {
-                if (id.isNone()) return;
-                try {
-                    toolkit_.destroyControl(id);
-                } catch (...) {
-                    const ExnRef e = currentException();
-                    d.report(*e);
-                }
-            },
-            [&](const message::Destroy&) {
-                if (!id.isNone()) toolkit_.destroyControl(id);
-            },
-            [&](const message::Hover& h) {
-                if (id.isNone()) return;
-                for (const HoverHandler& handler : handlersOf(id).hover) handler(id, !h.left);
-            },
-            [&](const message::Tabulate& t) {
-                toolkit_.getControl(id);
-                for (const TabulateHandler& handler : handlersOf(id).tabulate) handler(id, t.backward);
-            },
-            [&](const message::Channel& c) {
-                toolkit_.getControl(id);
-                toolkit_.requests().executeExtended(gatherRequests(c.table, id), id);
-            },
-            [&](const message::StateNotification& s) {
-                toolkit_.getControl(id);
-                runMessageWalk(gatherObservers(s.table, id), id, s.variant == 1 ? 5 : 0, s.value);
-            },
-            [&](const message::Key& k) {
-                toolkit_.getControl(id);
-                const ControlHandlers every = handlersOf({});
-                const ControlHandlers own = handlersOf(id);
-                if (k.down) {
-                    for (const KeyDownHandler& handler : every.keyDown) handler(id, k.key);
-                    for (const KeyDownHandler& handler : own.keyDown) handler(id, k.key);
-                } else {
-                    for (const KeyUpHandler& handler : every.keyUp) handler(id, k.key.key);
-                    for (const KeyUpHandler& handler : own.keyUp) handler(id, k.key.key);
-                }
-            },
-            [&](const message::Mouse& mouse) {
-                if (!id.isNone()) deliverMouse(id, mouse);
-            },
-        },
-        m);
+    std::visit(Overloaded{
+                   [&](const message::DestroyReported& d) {
+                       if (id.isNone()) return;
+                       try {
+                           toolkit_.destroyControl(id);
+                       } catch (...) {
+                           const ExnRef e = currentException();
+                           d.report(*e);
+                       }
+                   },
+                   [&](const message::Destroy&) {
+                       if (!id.isNone()) toolkit_.destroyControl(id);
+                   },
+                   [&](const message::Hover& h) {
+                       if (id.isNone()) return;
+                       for (const HoverHandler& handler : handlersOf(id).hover) handler(id, !h.left);
+                   },
+                   [&](const message::Tabulate& t) {
+                       toolkit_.getControl(id);
+                       for (const TabulateHandler& handler : handlersOf(id).tabulate) handler(id, t.backward);
+                   },
+                   [&](const message::Channel& c) {
+                       toolkit_.getControl(id);
+                       toolkit_.requests().executeExtended(gatherRequests(c.table, id), id);
+                   },
+                   [&](const message::StateNotification& s) {
+                       toolkit_.getControl(id);
+                       runMessageWalk(gatherObservers(s.table, id), id, s.variant == 1 ? 5 : 0, s.value);
+                   },
+                   [&](const message::Key& k) {
+                       toolkit_.getControl(id);
+                       const ControlHandlers every = handlersOf({});
+                       const ControlHandlers own = handlersOf(id);
+                       if (k.down) {
+                           for (const KeyDownHandler& handler : every.keyDown) handler(id, k.key);
+                           for (const KeyDownHandler& handler : own.keyDown) handler(id, k.key);
+                       } else {
+                           for (const KeyUpHandler& handler : every.keyUp) handler(id, k.key.key);
+                           for (const KeyUpHandler& handler : own.keyUp) handler(id, k.key.key);
+                       }
+                   },
+                   [&](const message::Mouse& mouse) {
+                       if (!id.isNone()) deliverMouse(id, mouse);
+                   },
+               },
+               m);
 }
 
 void EventSystem::sendControlMessage(const UIControlID& origin, std::int32_t channel, const RequestTable& table) {
@@ -277,8 +277,8 @@ void EventSystem::hoverWalk(const IPoint2D& position) {
             const UIControl* k = lookUp(*child);
             if (!k || !k->visible->get() || !pointInRect(item.position, k->boundingbox->get())) continue;
             *item.entered = true;
-            work.push_back({*child, toControlCoords(toolkit_.controls(), item.position, *child),
-                            std::make_shared<bool>(false)});
+            work.push_back(
+                {*child, toControlCoords(toolkit_.controls(), item.position, *child), std::make_shared<bool>(false)});
         }
     }
     sortBySlot(reached);

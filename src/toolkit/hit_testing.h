@@ -60,7 +60,7 @@ std::vector<PointerRoute> routeToControls(const ControlTable& controls, const st
 // visible or not.
 template <class Payload>
 std::vector<std::pair<UIControlID, Payload>> routeToEveryControl(const std::vector<UIControlID>& ids,
-                                                                  const Payload& payload) {
+                                                                 const Payload& payload) {
     std::vector<std::pair<UIControlID, Payload>> routes;
     routes.reserve(ids.size());
     for (const UIControlID& id : ids) routes.emplace_back(id, payload);

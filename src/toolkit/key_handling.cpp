@@ -33,10 +33,10 @@ void attachStepIndexKeys(EventSystem& events, const UIControlID& control, std::s
 namespace {
 
 void attachFocusOnKey(EventSystem& events, const UIControlID& control, std::int32_t sym, UIControlID target) {
-    events.addKeyDownHandler(control, [&events, sym, target = std::move(target)](const UIControlID&,
-                                                                                  const KeyEvent& key) {
-        if (key.key == sym) events.changeFocus(target);
-    });
+    events.addKeyDownHandler(control,
+                             [&events, sym, target = std::move(target)](const UIControlID&, const KeyEvent& key) {
+                                 if (key.key == sym) events.changeFocus(target);
+                             });
 }
 
 }  // namespace

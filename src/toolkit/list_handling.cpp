@@ -60,12 +60,8 @@ void selectRange(const ListCells& list, std::int32_t target) {
 void listKeyDown(const ListCells& list, const KeyEvent& key, std::uint32_t heldModifiers) {
     const std::int32_t h = list.highlight->get();
     switch (key.key) {
-        case keys::kUp:
-            moveHighlight(list, Int32::sub(h, 1));
-            break;
-        case keys::kDown:
-            moveHighlight(list, Int32::add(h, 1));
-            break;
+        case keys::kUp: moveHighlight(list, Int32::sub(h, 1)); break;
+        case keys::kDown: moveHighlight(list, Int32::add(h, 1)); break;
         case keys::kSpace:
             if (!list.multiselect->get()) {
                 selectItem(list, h);
@@ -75,8 +71,7 @@ void listKeyDown(const ListCells& list, const KeyEvent& key, std::uint32_t heldM
                 toggleItem(list, h);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -43,12 +43,12 @@ namespace mekalo {
 class EventSystem;
 
 struct ListCells {
-    std::shared_ptr<StringsCell> items;      // "strings"
-    std::shared_ptr<BoolsCell> flags;        // "selectableitems"
-    std::shared_ptr<BoolCell> multiselect;   // "multiselect"
-    std::shared_ptr<IntCell> selected;       // "selectedindex"
-    std::shared_ptr<IntCell> highlight;      // "keyboardHighlightIndex"
-    std::shared_ptr<IntCell> anchor;         // the Shift-range anchor, -1 for none
+    std::shared_ptr<StringsCell> items;     // "strings"
+    std::shared_ptr<BoolsCell> flags;       // "selectableitems"
+    std::shared_ptr<BoolCell> multiselect;  // "multiselect"
+    std::shared_ptr<IntCell> selected;      // "selectedindex"
+    std::shared_ptr<IntCell> highlight;     // "keyboardHighlightIndex"
+    std::shared_ptr<IntCell> anchor;        // the Shift-range anchor, -1 for none
 };
 
 // The item under a pointer at y: -1 above the list, below the last item,

@@ -60,9 +60,7 @@ public:
     }
 
     // A copy of the first count() entries.
-    std::vector<T> elements() const {
-        return std::vector<T>(storage_.begin(), storage_.begin() + count_);
-    }
+    std::vector<T> elements() const { return std::vector<T>(storage_.begin(), storage_.begin() + count_); }
 
     // Inserts at the position, moving the entries from there one place up;
     // position count() appends.

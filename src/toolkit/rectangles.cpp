@@ -80,17 +80,10 @@ namespace TopLevelControls {
 
 void unifyRects(DirtyList& list, const IRect2D& r, TargetCell& bugs) {
     switch (list.size()) {
-        case 0:
-            list = {r};
-            return;
-        case 1:
-            list = mergeTwo(r, list[0]);
-            return;
-        case 2:
-            list = mergeThree(r, list[0], list[1]);
-            return;
-        default:
-            break;
+        case 0: list = {r}; return;
+        case 1: list = mergeTwo(r, list[0]); return;
+        case 2: list = mergeThree(r, list[0], list[1]); return;
+        default: break;
     }
     reportMessage(kSeverityError, bugs, "Bug: TopLevelControls.unifyRects got more than 3 rectangles!\n");
     IRect2D box = unionRects(emptyRect, r);

@@ -45,8 +45,8 @@ void attachScrollBarHandling(EventSystem& events, const UIControlID& bar, Scroll
             }
             case PointerEvent::Kind::Motion:
                 if (*grab)
-                    cells.position->set(clampScroll(Int32::sub(along, **grab),
-                                                    Int32::sub(cells.range->get(), cells.size->get())));
+                    cells.position->set(
+                        clampScroll(Int32::sub(along, **grab), Int32::sub(cells.range->get(), cells.size->get())));
                 break;
             case PointerEvent::Kind::Release:
                 if (*grab) {

@@ -42,10 +42,10 @@ void attachFieldTabulator(EventSystem& events, const UIControlID& tabulator, std
 std::int32_t tabAt(std::int32_t x, std::int32_t width, std::int32_t tabCount);
 
 struct TabIndexCells {
-    std::shared_ptr<StringsCell> tabs;       // "tabs"
-    std::shared_ptr<IntCell> selected;       // "selectedtabindex"
-    std::shared_ptr<IntCell> hover;          // 1 while the pointer is over the row
-    std::shared_ptr<IntCell> hoveredTab;     // the tab under the pointer, -1 for none
+    std::shared_ptr<StringsCell> tabs;    // "tabs"
+    std::shared_ptr<IntCell> selected;    // "selectedtabindex"
+    std::shared_ptr<IntCell> hover;       // 1 while the pointer is over the row
+    std::shared_ptr<IntCell> hoveredTab;  // the tab under the pointer, -1 for none
 };
 
 void attachTabIndexHandling(EventSystem& events, const UIControlID& tabIndex, TabIndexCells cells);

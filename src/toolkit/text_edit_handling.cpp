@@ -118,8 +118,8 @@ void keepCursorVisible(EventSystem& events, TextEditState& edit) {
         delta = d - half <= w - 5 ? half : half + d - w + 5;
     }
     const std::int64_t moved = s + delta;
-    const std::int64_t scroll =
-        delta < 0 ? std::max<std::int64_t>(moved, 0) : std::clamp<std::int64_t>(moved, 0, maxScroll);
+    const std::int64_t scroll = delta < 0 ? std::max<std::int64_t>(moved, 0)
+                                          : std::clamp<std::int64_t>(moved, 0, maxScroll);
     *edit.scrollOffset = Int32::fromInt64(scroll);
     events.redraw(edit.control);
 }
@@ -128,20 +128,11 @@ bool textEditKeyDown(EventSystem& events, TextEditState& edit, const KeyEvent& k
     if (hasModifier(key.modifiers, keys::kControlMask)) return false;
     const bool selection = spanOf(edit).e > 0;
     switch (key.key) {
-        case keys::kTab:
-            return false;
-        case keys::kLeft:
-            moveCursor(edit, -1);
-            break;
-        case keys::kRight:
-            moveCursor(edit, selection ? spanOf(edit).e : 1);
-            break;
-        case keys::kBackspace:
-            selection ? deleteSelection(edit) : deletePrevious(edit);
-            break;
-        case keys::kDelete:
-            selection ? deleteSelection(edit) : deleteNext(edit);
-            break;
+        case keys::kTab: return false;
+        case keys::kLeft: moveCursor(edit, -1); break;
+        case keys::kRight: moveCursor(edit, selection ? spanOf(edit).e : 1); break;
+        case keys::kBackspace: selection ? deleteSelection(edit) : deletePrevious(edit); break;
+        case keys::kDelete: selection ? deleteSelection(edit) : deleteNext(edit); break;
         default: {
             const std::int32_t u = key.unicode;
             if (u < 0 || u > 255 || !edit.accepted || !(*edit.accepted)[static_cast<std::size_t>(u)]) return false;
@@ -177,8 +168,8 @@ void attachTextEdit(EventSystem& events, std::shared_ptr<TextEditState> edit) {
         textEditKeyDown(events, *edit, key);
     });
     events.setClipboardActions(id, {[&events, edit] { cutSelection(events, *edit); },
-                                     [&events, edit] { pasteClipboard(events, *edit); },
-                                     [&events, edit] { copySelection(events, *edit); }});
+                                    [&events, edit] { pasteClipboard(events, *edit); },
+                                    [&events, edit] { copySelection(events, *edit); }});
 
     // The press position while the button is held.
     auto anchor = std::make_shared<std::optional<std::int32_t>>();

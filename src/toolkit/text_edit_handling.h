@@ -75,9 +75,9 @@ inline constexpr std::int32_t kTextEditMargin = 2;
 
 struct TextEditState {
     UIControlID control;
-    std::shared_ptr<StringCell> text;    // "text"
-    std::shared_ptr<IntCell> cursor;     // "cursorchar"
-    std::shared_ptr<IntCell> extent;     // "cursorcharextent"
+    std::shared_ptr<StringCell> text;  // "text"
+    std::shared_ptr<IntCell> cursor;   // "cursorchar"
+    std::shared_ptr<IntCell> extent;   // "cursorcharextent"
     std::shared_ptr<std::int32_t> scrollOffset = std::make_shared<std::int32_t>(0);
     TextMeasure measure;
     std::shared_ptr<const AcceptedChars> accepted;

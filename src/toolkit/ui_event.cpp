@@ -37,10 +37,8 @@ PolledEvent decodeSDLEvent(SDLFuncs::Binding& sdl) {
             b.y = sdl.mltSDL_GetMouseButton_Y();
             return {type, b};
         }
-        case SDLFuncs::kQuit:
-            return {type, QuitEvent{}};
-        default:
-            return {type, NoEvent{}};
+        case SDLFuncs::kQuit: return {type, QuitEvent{}};
+        default: return {type, NoEvent{}};
     }
 }
 

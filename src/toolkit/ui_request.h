@@ -224,18 +224,17 @@ struct PlainRequestKinds {
                                  request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
                                  request::RecordPathAndSendChannel2, request::SendChannel1, request::SendChannel0,
                                  request::FitFirstChild, request::ChildPassWithValue, request::InvalidateControlAlt,
-                                 request::FillChildren, request::SelectControlAlt, request::EditText,
-                                 request::Convert>;
+                                 request::FillChildren, request::SelectControlAlt, request::EditText, request::Convert>;
 };
 
 struct ExtendedRequestKinds {
-    using Variant = std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl,
-                                 request::SyncFlagList, request::SelectFirstChild, request::ClearAndSendChannel3,
-                                 request::RecordPathAndSendChannel2, request::DeselectIfCurrent,
-                                 request::InvalidateOrigin, request::ObserveOrigin, request::SendChannel1,
-                                 request::SendChannel0, request::FitFirstChild, request::ChildPassWithValue,
-                                 request::InvalidateControlAlt, request::FillChildren, request::SelectControlAlt,
-                                 request::EditText, request::Convert>;
+    using Variant =
+        std::variant<request::EnqueueValue, request::InvalidateControl, request::SelectControl, request::SyncFlagList,
+                     request::SelectFirstChild, request::ClearAndSendChannel3, request::RecordPathAndSendChannel2,
+                     request::DeselectIfCurrent, request::InvalidateOrigin, request::ObserveOrigin,
+                     request::SendChannel1, request::SendChannel0, request::FitFirstChild, request::ChildPassWithValue,
+                     request::InvalidateControlAlt, request::FillChildren, request::SelectControlAlt, request::EditText,
+                     request::Convert>;
 };
 
 // A request of one of the kinds; its kind number is its position in the list.
@@ -245,8 +244,8 @@ public:
     using Kind = typename Kinds::Variant;
 
     template <class K>
-        requires IsRequestKind<K, Kind>::value
-    RequestOf(K k) : kind(std::move(k)) {}  // NOLINT: a request is built from its kind
+    requires IsRequestKind<K, Kind>::value RequestOf(K k)
+        : kind(std::move(k)) {}  // NOLINT: a request is built from its kind
 
     std::int32_t kindNumber() const { return static_cast<std::int32_t>(kind.index()); }
     const char* kindName() const {
@@ -264,8 +263,10 @@ ExtendedRequestList retagRequests(const RequestList& requests);
 // selection's own cell: it holds the current control or nothing.
 struct ControlDeselection {
     explicit ControlDeselection(ControlTableCallbacks& callbacks)
-        : beforeDeselectRequests(callbacks, {}), beforeDeselectObservers(callbacks, {}),
-          afterDeselectRequests(callbacks, {}), afterDeselectObservers(callbacks, {}) {}
+        : beforeDeselectRequests(callbacks, {}),
+          beforeDeselectObservers(callbacks, {}),
+          afterDeselectRequests(callbacks, {}),
+          afterDeselectObservers(callbacks, {}) {}
 
     std::shared_ptr<std::optional<UIControlID>> current = std::make_shared<std::optional<UIControlID>>();
     RequestTable beforeDeselectRequests;
@@ -278,8 +279,10 @@ struct ControlDeselection {
 // reactions to a control's gaining and losing that mark.
 struct ControlSelection {
     explicit ControlSelection(ControlTableCallbacks& callbacks)
-        : deselect(std::make_shared<ControlDeselection>(callbacks)), beforeSelectRequests(callbacks, {}),
-          beforeSelectObservers(callbacks, {}), afterSelectRequests(callbacks, {}),
+        : deselect(std::make_shared<ControlDeselection>(callbacks)),
+          beforeSelectRequests(callbacks, {}),
+          beforeSelectObservers(callbacks, {}),
+          afterSelectRequests(callbacks, {}),
           afterSelectObservers(callbacks, {}) {}
 
     const std::shared_ptr<std::optional<UIControlID>>& current() const { return deselect->current; }

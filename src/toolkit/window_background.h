@@ -32,7 +32,7 @@ inline constexpr std::int32_t kNoiseMask = 255;
 
 struct NoiseTables {
     std::array<std::int32_t, 256> permutation;  // a permutation of 0..255
-    std::array<Point3, 256> gradients;     // unit vectors
+    std::array<Point3, 256> gradients;          // unit vectors
 };
 
 // The program's tables. Built once at start-up and kept by the window class.

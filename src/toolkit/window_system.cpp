@@ -17,7 +17,10 @@ constexpr std::uint32_t kScreenFlags = 0;  // a software surface in a window
 
 WindowSystem::WindowSystem(Toolkit& toolkit, SDLFuncs::Binding& sdl, TargetCell& bugs,
                            JobFailureReport reportJobFailure)
-    : toolkit_(toolkit), sdl_(sdl), bugs_(bugs), windowJobs_{{}, reportJobFailure},
+    : toolkit_(toolkit),
+      sdl_(sdl),
+      bugs_(bugs),
+      windowJobs_{{}, reportJobFailure},
       startupJobs_{{}, std::move(reportJobFailure)} {
     UIRequestExecutor& requests = toolkit_.requests();
     requests.setHandler<request::InvalidateControl>(

@@ -48,8 +48,8 @@ std::string guiFileContext(const std::string& fileName);
 // that severity and the whole chain text).
 template <class Step>
 decltype(auto) withGuiFileContext(TargetCell& errorTarget, const std::string& fileName, Step&& step) {
-    return withCause(errorTarget, kSeverityGuiFile, [&] { return guiFileContext(fileName); },
-                     std::forward<Step>(step));
+    return withCause(
+        errorTarget, kSeverityGuiFile, [&] { return guiFileContext(fileName); }, std::forward<Step>(step));
 }
 
 }  // namespace mekalo::UIXML

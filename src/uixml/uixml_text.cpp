@@ -88,8 +88,7 @@ unsigned char escapedCode(std::string_view chars, std::size_t at, std::size_t& e
     // otherwise the x is the first (and wrong) character of a decimal one.
     const bool hex = chars[i] == 'x' && i + 1 < chars.size();
     if (hex) ++i;
-    if (digitValue(static_cast<unsigned char>(chars[i]), hex) < 0)
-        failAt(position, "Invalid number in escaped string");
+    if (digitValue(static_cast<unsigned char>(chars[i]), hex) < 0) failAt(position, "Invalid number in escaped string");
 
     constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
     const std::int64_t base = hex ? 16 : 10;

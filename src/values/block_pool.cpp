@@ -73,11 +73,11 @@ void adviseHugePages(char* p, std::size_t bytes) {
 // Slabs hand out blocks of one class: first from their free list, then from
 // the part never used yet.
 struct BlockPool::Slab {
-    void* free;   // each free block starts with a pointer to the next
-    char* bump;   // the first byte never handed out
-    char* end;    // the end of the last whole block
-    Slab* prev;   // in the class's list of slabs with room, or (next only)
-    Slab* next;   //   in the chunk's list of free slabs
+    void* free;  // each free block starts with a pointer to the next
+    char* bump;  // the first byte never handed out
+    char* end;   // the end of the last whole block
+    Slab* prev;  // in the class's list of slabs with room, or (next only)
+    Slab* next;  //   in the chunk's list of free slabs
     std::uint32_t live;
     std::uint32_t blockBytes;
     std::uint16_t cls;
@@ -91,8 +91,8 @@ struct BlockPool::Region {
     std::uint32_t kind;
     std::uint32_t taken;  // chunks: slabs taken by a class; spares: 1 for a resident run
     std::size_t mapped;
-    Region* prev;         // in the pool's list of chunks with room, of full
-    Region* next;         //   chunks, or of large blocks
+    Region* prev;             // in the pool's list of chunks with room, of full
+    Region* next;             //   chunks, or of large blocks
     std::uint32_t untouched;  // chunks: slabs never used, at the end
     bool full;
     Slab* freeSlabs;
@@ -363,7 +363,8 @@ void BlockPool::free(void* p) noexcept {
     s->free = p;
     --stats_.blocksInUse;
     stats_.bytesInUse -= s->blockBytes;
-    if (--s->live == 0) [[unlikely]] return slabEmptied(s);
+    if (--s->live == 0) [[unlikely]]
+        return slabEmptied(s);
     if (!s->settled) [[unlikely]] {
         linkFront(classes_[s->cls].withRoom, s);
         s->settled = true;

@@ -68,11 +68,11 @@ public:
 
     struct Stats {
         std::size_t blocksInUse = 0;
-        std::size_t bytesInUse = 0;     // rounded up to the block's class (or pages)
-        std::size_t bytesMapped = 0;    // chunks, large blocks and spare mappings
-        std::size_t chunksMapped = 0;   // chunks in service
+        std::size_t bytesInUse = 0;    // rounded up to the block's class (or pages)
+        std::size_t bytesMapped = 0;   // chunks, large blocks and spare mappings
+        std::size_t chunksMapped = 0;  // chunks in service
         std::size_t largeBlocks = 0;
-        std::size_t spareBytes = 0;     // mapped, serving nothing
+        std::size_t spareBytes = 0;  // mapped, serving nothing
     };
 
     constexpr BlockPool() = default;
@@ -99,8 +99,8 @@ private:
     static constexpr std::size_t kClasses = 32 + 4 * 7;  // 8..256 by 8, then 320..32768
 
     struct ClassState {
-        Slab* current = nullptr;  // where requests of the class are served
-        Slab* withRoom = nullptr; // other slabs of the class with free blocks
+        Slab* current = nullptr;   // where requests of the class are served
+        Slab* withRoom = nullptr;  // other slabs of the class with free blocks
     };
 
     void* allocateSlow(std::size_t cls) noexcept;

@@ -116,15 +116,9 @@ BFields addStringField(const BFields& fields, FieldName name, std::string_view s
 BFields addIntField(const BFields& fields, FieldName name, std::int32_t n) {
     return addField(fields, name, BLV::INT(n));
 }
-BFields addRealField(const BFields& fields, FieldName name, double r) {
-    return addField(fields, name, BLV::REAL(r));
-}
-BFields addBoolField(const BFields& fields, FieldName name, bool b) {
-    return addField(fields, name, BLV::BOOL(b));
-}
-BFields addPointField(const BFields& fields, FieldName name, Point3 p) {
-    return addField(fields, name, BLV::POINT(p));
-}
+BFields addRealField(const BFields& fields, FieldName name, double r) { return addField(fields, name, BLV::REAL(r)); }
+BFields addBoolField(const BFields& fields, FieldName name, bool b) { return addField(fields, name, BLV::BOOL(b)); }
+BFields addPointField(const BFields& fields, FieldName name, Point3 p) { return addField(fields, name, BLV::POINT(p)); }
 BFields addColorField(const BFields& fields, FieldName name, MeklRealArray c) {
     return addField(fields, name, BLV::COLOR(std::move(c)));
 }
@@ -231,9 +225,7 @@ BList updateFirstTextureF(TargetCell& target, const BList& textures,
 // Update paths.
 
 BUpdatePath fieldUpdatePath(FieldName name, BListUpdate update) {
-    return [name, update = std::move(update)](const BFields& fields) {
-        return setBuildingField(fields, name, update);
-    };
+    return [name, update = std::move(update)](const BFields& fields) { return setBuildingField(fields, name, update); };
 }
 
 BUpdatePath nestedPath(FieldName name, BUpdatePath path) {

@@ -183,9 +183,9 @@ private:
     detail::ConsNode<T>* n_ = nullptr;
 };
 
-using BFields = ConsList<BField>;    // the fields of a BUILDINGRECORD, newest first
-using BList = ConsList<BLV>;         // the payload of a building LIST
-using BArray = SharedArray<BLV>;     // the payload of a building ARRAY (never written)
+using BFields = ConsList<BField>;  // the fields of a BUILDINGRECORD, newest first
+using BList = ConsList<BLV>;       // the payload of a building LIST
+using BArray = SharedArray<BLV>;   // the payload of a building ARRAY (never written)
 
 enum class BLVKind : std::uint8_t { Primitive = 0, BUILDINGRECORD = 1, LIST = 2, ARRAY = 3, SUMVALUE = 4 };
 

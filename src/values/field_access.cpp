@@ -132,15 +132,13 @@ std::optional<MeklString> findStringField(const MeklFields& fields, FieldKey nam
     return f->value().asString();  // Match for another kind
 }
 
-std::optional<std::int32_t> findIntegerField(const FieldAccess& access, const MeklFields& fields,
-                                             FieldKey name) {
+std::optional<std::int32_t> findIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
     const MeklField* f = fields.find(name);
     if (!f) return std::nullopt;
     return intMatch(MatchContext{access.bugTarget, "function findIntegerField"}, f->value());
 }
 
-std::optional<MeklList> findListField(const FieldAccess& access, const MeklFields& fields,
-                                      FieldKey name) {
+std::optional<MeklList> findListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
     const MeklField* f = fields.find(name);
     if (!f) return std::nullopt;
     return listMatch(MatchContext{access.bugTarget, "function findListField"}, f->value());
@@ -174,16 +172,16 @@ T checkedPayload(const FieldAccess& access, const MeklField& f, FieldKey name, d
 }
 
 template <class T, class IsKind, class Payload>
-T getOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name, const T& dflt,
-            detail::FieldKind kind, const char* functionText, IsKind isKind, Payload payload) {
+T getOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name, const T& dflt, detail::FieldKind kind,
+            const char* functionText, IsKind isKind, Payload payload) {
     const MeklField* f = fields.find(name);
     if (!f) return dflt;
     return checkedPayload<T>(access, *f, name, kind, functionText, isKind, payload);
 }
 
 template <class T, class IsKind, class Payload>
-T forceGetOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                 detail::FieldKind kind, const char* functionText, IsKind isKind, Payload payload) {
+T forceGetOfKind(const FieldAccess& access, const MeklFields& fields, FieldKey name, detail::FieldKind kind,
+                 const char* functionText, IsKind isKind, Payload payload) {
     const MeklField* f = fields.find(name);
     if (!f) detail::forceGetMissing(access, name);
     return checkedPayload<T>(access, *f, name, kind, functionText, isKind, payload);
@@ -201,14 +199,12 @@ MeklList getListField(const FieldAccess& access, const MeklFields& fields, Field
                      &MeklValue::isList, &MeklValue::asList);
 }
 
-MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                        const MeklArray& dflt) {
+MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name, const MeklArray& dflt) {
     return getOfKind(access, fields, name, dflt, detail::FieldKind::Array, "function getArrayField",
                      &MeklValue::isArray, &MeklValue::asArray);
 }
 
-MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                          const MeklFields& dflt) {
+MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name, const MeklFields& dflt) {
     return getOfKind(access, fields, name, dflt, detail::FieldKind::Record, "function getRecordField",
                      &MeklValue::isRecord, &MeklValue::asRecord);
 }
@@ -225,9 +221,8 @@ bool getBooleanField(const FieldAccess& access, const MeklFields& fields, FieldK
 }
 
 MeklString forceGetStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    return forceGetOfKind<MeklString>(access, fields, name, detail::FieldKind::String,
-                                      "function forceGetStringField", &MeklValue::isString,
-                                      &MeklValue::asString);
+    return forceGetOfKind<MeklString>(access, fields, name, detail::FieldKind::String, "function forceGetStringField",
+                                      &MeklValue::isString, &MeklValue::asString);
 }
 
 MeklList forceGetListField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
@@ -236,8 +231,8 @@ MeklList forceGetListField(const FieldAccess& access, const MeklFields& fields, 
 }
 
 MeklArray forceGetArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
-    return forceGetOfKind<MeklArray>(access, fields, name, detail::FieldKind::Array,
-                                     "function forceGetArrayField", &MeklValue::isArray, &MeklValue::asArray);
+    return forceGetOfKind<MeklArray>(access, fields, name, detail::FieldKind::Array, "function forceGetArrayField",
+                                     &MeklValue::isArray, &MeklValue::asArray);
 }
 
 MeklValue forceGetField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
@@ -253,14 +248,12 @@ MeklFields updateRealField(const MeklFields& fields, FieldKey name, double r, Ta
     return updateField(fields, name, target, [&](const MeklValue&) { return MeklValue::REAL(r); });
 }
 
-MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
-                             TargetCell& target) {
+MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record, TargetCell& target) {
     const MeklValue v = MeklValue::RECORD(record);
     return updateField(fields, name, target, [&](const MeklValue&) { return v; });
 }
 
-MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
-                          TargetCell& target) {
+MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record, TargetCell& target) {
     if (fields.find(name)) return updateRecordField(fields, name, record, target);
     MeklFieldsBuilder out(fields.size() + 1);
     for (const MeklField& f : fields) out.add(f);

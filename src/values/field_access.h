@@ -71,11 +71,11 @@ struct MatchContext {
 
 // The matchers: the payload of one kind, or reportBug of the kind prefix +
 // the function text to the context's target.
-std::int32_t intMatch(const MatchContext& ctx, const MeklValue& v);  // "int match error: "
-double realMatch(const MatchContext& ctx, const MeklValue& v);       // "real match error: "
-MeklList listMatch(const MatchContext& ctx, const MeklValue& v);     // "list match error: "
-MeklArray arrayMatch(const MatchContext& ctx, const MeklValue& v);   // "array match error: "
-MeklFields matchRECORD(const MatchContext& ctx, const MeklValue& v); // "record match error: "
+std::int32_t intMatch(const MatchContext& ctx, const MeklValue& v);   // "int match error: "
+double realMatch(const MatchContext& ctx, const MeklValue& v);        // "real match error: "
+MeklList listMatch(const MatchContext& ctx, const MeklValue& v);      // "list match error: "
+MeklArray arrayMatch(const MatchContext& ctx, const MeklValue& v);    // "array match error: "
+MeklFields matchRECORD(const MatchContext& ctx, const MeklValue& v);  // "record match error: "
 
 // ---------------------------------------------------------------------------
 // Generic lookup.
@@ -89,10 +89,8 @@ inline bool hasField(const MeklFields& fields, FieldKey name) { return fields.fi
 // Find family.
 
 std::optional<MeklString> findStringField(const MeklFields& fields, FieldKey name);  // Match
-std::optional<std::int32_t> findIntegerField(const FieldAccess& access, const MeklFields& fields,
-                                             FieldKey name);
-std::optional<MeklList> findListField(const FieldAccess& access, const MeklFields& fields,
-                                      FieldKey name);
+std::optional<std::int32_t> findIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
+std::optional<MeklList> findListField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
 std::optional<MeklFields> findRecordField(const MeklFields& fields, FieldKey name);  // Match
 std::optional<double> findRealField(const MeklFields& fields, FieldKey name);        // Match
 
@@ -103,24 +101,20 @@ namespace detail {
 enum class FieldKind : std::uint8_t { Int, Real, String, Bool, Color, List, Array, Record };
 // The failure of a get accessor whose field has the wrong kind: the mismatch
 // report chained under "Could not get field " + name.
-[[noreturn]] void getKindMismatch(const FieldAccess& access, FieldKey name, FieldKind kind,
-                                  const char* functionText);
+[[noreturn]] void getKindMismatch(const FieldAccess& access, FieldKey name, FieldKind kind, const char* functionText);
 // The failure of a forceGet accessor whose field is missing.
 [[noreturn]] void forceGetMissing(const FieldAccess& access, FieldKey name);
 }  // namespace detail
 
 MeklString getStringField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
 MeklList getListField(const FieldAccess& access, const MeklFields& fields, FieldKey name);
-MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                        const MeklArray& dflt);
-MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                          const MeklFields& dflt);
+MeklArray getArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name, const MeklArray& dflt);
+MeklFields getRecordField(const FieldAccess& access, const MeklFields& fields, FieldKey name, const MeklFields& dflt);
 MeklRealArray getColorField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
                             const MeklRealArray& dflt);
 bool getBooleanField(const FieldAccess& access, const MeklFields& fields, FieldKey name, bool dflt);
 
-inline double getRealField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                           double dflt) {
+inline double getRealField(const FieldAccess& access, const MeklFields& fields, FieldKey name, double dflt) {
     const MeklField* f = fields.find(name);
     if (!f) return dflt;
     if (f->value().isReal()) return f->value().cell().u.r;
@@ -130,8 +124,7 @@ inline double getRealField(const FieldAccess& access, const MeklFields& fields, 
 // ---------------------------------------------------------------------------
 // ForceGet family.
 
-inline std::int32_t forceGetIntegerField(const FieldAccess& access, const MeklFields& fields,
-                                         FieldKey name) {
+inline std::int32_t forceGetIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name) {
     const MeklField* f = fields.find(name);
     if (!f) detail::forceGetMissing(access, name);
     if (f->value().isInt()) return f->value().cell().u.i;
@@ -185,42 +178,36 @@ MeklFields updateRealField(const MeklFields& fields, FieldKey name, double r, Ta
 // The named field becomes INT f(old integer); the old value must be an INT
 // ("int match error: " + "function updateIntegerField" to bugTarget).
 template <class F>
-MeklFields updateIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                              F&& f, TargetCell& target) {
+MeklFields updateIntegerField(const FieldAccess& access, const MeklFields& fields, FieldKey name, F&& f,
+                              TargetCell& target) {
     const MatchContext ctx{access.bugTarget, "function updateIntegerField"};
-    return updateField(fields, name, target, [&](const MeklValue& old) {
-        return MeklValue::INT(f(intMatch(ctx, old)));
-    });
+    return updateField(fields, name, target,
+                       [&](const MeklValue& old) { return MeklValue::INT(f(intMatch(ctx, old))); });
 }
 
 // The named field becomes ARRAY f(old array); the old value must be an ARRAY
 // ("array match error: " + "function updateArrayField" to bugTarget).
 template <class F>
-MeklFields updateArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name,
-                            F&& f, TargetCell& target) {
+MeklFields updateArrayField(const FieldAccess& access, const MeklFields& fields, FieldKey name, F&& f,
+                            TargetCell& target) {
     const MatchContext ctx{access.bugTarget, "function updateArrayField"};
-    return updateField(fields, name, target, [&](const MeklValue& old) {
-        return MeklValue::ARRAY(f(arrayMatch(ctx, old)));
-    });
+    return updateField(fields, name, target,
+                       [&](const MeklValue& old) { return MeklValue::ARRAY(f(arrayMatch(ctx, old))); });
 }
 
 // The named field becomes LIST f(old list); an old value that is not a LIST
 // raises Match.
 template <class F>
 MeklFields updateListField(const MeklFields& fields, FieldKey name, F&& f, TargetCell& target) {
-    return updateField(fields, name, target, [&](const MeklValue& old) {
-        return MeklValue::LIST(f(old.asList()));
-    });
+    return updateField(fields, name, target, [&](const MeklValue& old) { return MeklValue::LIST(f(old.asList())); });
 }
 
 // The named field becomes RECORD(record) (the old value is not inspected).
-MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
-                             TargetCell& target);
+MeklFields updateRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record, TargetCell& target);
 
 // As updateRecordField when the name is present; when it is missing, the
 // fields followed by the new field {RECORD(record), name}, nothing reported.
-MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record,
-                          TargetCell& target);
+MeklFields setRecordField(const MeklFields& fields, FieldKey name, const MeklFields& record, TargetCell& target);
 
 // ---------------------------------------------------------------------------
 // Record wrapping.

@@ -14,7 +14,7 @@ namespace mekalo {
 // the scene's own names are compile-time constants (values/scene_schema.h).
 class FieldName {
 public:
-    FieldName() = default;  // the empty name ""
+    FieldName() = default;             // the empty name ""
     FieldName(std::string_view name);  // NOLINT: implicit, interns the text
     FieldName(const char* name) : FieldName(std::string_view(name)) {}
     FieldName(const std::string& name) : FieldName(std::string_view(name)) {}
@@ -42,9 +42,9 @@ private:
 class FieldKey {
 public:
     FieldKey(FieldName n) : id_(n.id()), interned_(true) {}  // NOLINT
-    FieldKey(std::string_view s) : text_(s) {}              // NOLINT
-    FieldKey(const char* s) : text_(s) {}                   // NOLINT
-    FieldKey(const std::string& s) : text_(s) {}            // NOLINT
+    FieldKey(std::string_view s) : text_(s) {}               // NOLINT
+    FieldKey(const char* s) : text_(s) {}                    // NOLINT
+    FieldKey(const std::string& s) : text_(s) {}             // NOLINT
 
     bool matches(FieldName n) const { return interned_ ? n.id() == id_ : n.view() == text_; }
     std::string_view view() const { return interned_ ? FieldName::fromId(id_).view() : text_; }

@@ -45,8 +45,7 @@ void quoted(std::string& out, std::string_view bytes) {
 void fieldName(std::string& out, std::string_view name) {
     bool bare = !name.empty();
     for (char ch : name) {
-        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                        ch == '_';
+        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
         if (!ok) bare = false;
     }
     if (bare) {
@@ -127,12 +126,8 @@ void primitive(std::string& out, const MeklPrimitive& p, int level) {
         case PrimForm::REAL: out.append(realText(p.asReal())); return;
         case PrimForm::STRING: quoted(out, p.asString().view()); return;
         case PrimForm::BOOL: out.append(p.asBool() ? "true" : "false"); return;
-        case PrimForm::BLANKARRAY:
-            out.append("BLANKARRAY(" + intToString(p.blankArrayLength()) + ")");
-            return;
-        case PrimForm::EMPTYARRAY:
-            out.append("EMPTYARRAY(" + intToString(p.emptyArrayLength()) + ")");
-            return;
+        case PrimForm::BLANKARRAY: out.append("BLANKARRAY(" + intToString(p.blankArrayLength()) + ")"); return;
+        case PrimForm::EMPTYARRAY: out.append("EMPTYARRAY(" + intToString(p.emptyArrayLength()) + ")"); return;
         case PrimForm::REALARRAY: realArray(out, "REALARRAY", p.asRealArray()); return;
         case PrimForm::COLOR: realArray(out, "COLOR", p.asColor()); return;
         case PrimForm::BYTEARRAY: {

@@ -82,10 +82,11 @@ void freeBlock(BlockHeader* b) noexcept { poolFree(b); }
 // Names of forms and kinds.
 
 const char* primFormName(PrimForm f) {
-    static const char* const names[] = {
-        "INT",   "REAL",      "STRING",        "BOOL",    "BLANKARRAY",  "REALARRAY",
-        "REFARRAY", "BYTEARRAY", "INTARRAY",    "POINT",   "COLOR",       "POINTLIST",
-        "REALARRAYLIST", "REFLIST", "SHAREDARRAY", "REALARRAYARRAY", "EMPTYARRAY"};
+    static const char* const names[] = {"INT",           "REAL",      "STRING",      "BOOL",
+                                        "BLANKARRAY",    "REALARRAY", "REFARRAY",    "BYTEARRAY",
+                                        "INTARRAY",      "POINT",     "COLOR",       "POINTLIST",
+                                        "REALARRAYLIST", "REFLIST",   "SHAREDARRAY", "REALARRAYARRAY",
+                                        "EMPTYARRAY"};
     const auto i = static_cast<std::size_t>(f);
     return i < sizeof(names) / sizeof(names[0]) ? names[i] : "?";
 }
@@ -128,9 +129,7 @@ Handle shareBlock(const detail::Cell& c) {
     return Handle::adopt(c.u.node);
 }
 
-bool isForm(const detail::Cell& c, PrimForm f) {
-    return c.tag == 0 && c.form == static_cast<std::uint8_t>(f);
-}
+bool isForm(const detail::Cell& c, PrimForm f) { return c.tag == 0 && c.form == static_cast<std::uint8_t>(f); }
 
 void requireForm(const detail::Cell& c, PrimForm f) {
     if (!isForm(c, f)) throw Match();
@@ -182,9 +181,7 @@ MeklPrimitive MeklPrimitive::EMPTYARRAY(std::int32_t length) {
 MeklPrimitive MeklPrimitive::REALARRAY(MeklRealArray a) { return blockPrim(PrimForm::REALARRAY, std::move(a)); }
 MeklPrimitive MeklPrimitive::COLOR(MeklRealArray a) { return blockPrim(PrimForm::COLOR, std::move(a)); }
 MeklPrimitive MeklPrimitive::REFARRAY(MeklRefArray a) { return blockPrim(PrimForm::REFARRAY, std::move(a)); }
-MeklPrimitive MeklPrimitive::SHAREDARRAY(MeklRefArray a) {
-    return blockPrim(PrimForm::SHAREDARRAY, std::move(a));
-}
+MeklPrimitive MeklPrimitive::SHAREDARRAY(MeklRefArray a) { return blockPrim(PrimForm::SHAREDARRAY, std::move(a)); }
 MeklPrimitive MeklPrimitive::REFLIST(MeklRefArray l) { return blockPrim(PrimForm::REFLIST, std::move(l)); }
 MeklPrimitive MeklPrimitive::BYTEARRAY(MeklByteArray a) { return blockPrim(PrimForm::BYTEARRAY, std::move(a)); }
 MeklPrimitive MeklPrimitive::INTARRAY(MeklIntArray a) { return blockPrim(PrimForm::INTARRAY, std::move(a)); }
@@ -237,7 +234,9 @@ Point3 MeklPrimitive::asPoint() const {
 }
 MeklPointList MeklPrimitive::asPointList() const { return shareForm<MeklPointList>(c_, PrimForm::POINTLIST); }
 MeklRealArrays MeklPrimitive::asRealArrayList() const { return shareForm<MeklRealArrays>(c_, PrimForm::REALARRAYLIST); }
-MeklRealArrays MeklPrimitive::asRealArrayArray() const { return shareForm<MeklRealArrays>(c_, PrimForm::REALARRAYARRAY); }
+MeklRealArrays MeklPrimitive::asRealArrayArray() const {
+    return shareForm<MeklRealArrays>(c_, PrimForm::REALARRAYARRAY);
+}
 
 // ---------------------------------------------------------------------------
 // Values.
@@ -375,10 +374,8 @@ MeklPrimitive copyPrimitive(const MeklPrimitive& p) {
         case PrimForm::INTARRAY: return MeklPrimitive::INTARRAY(p.asIntArray().copy());
         case PrimForm::REFARRAY: return MeklPrimitive::REFARRAY(p.asRefArray().copy());
         case PrimForm::SHAREDARRAY: return MeklPrimitive::SHAREDARRAY(p.asSharedArray().copy());
-        case PrimForm::REALARRAYARRAY:
-            return MeklPrimitive::REALARRAYARRAY(copyInnerArrays(p.asRealArrayArray()));
-        case PrimForm::REALARRAYLIST:
-            return MeklPrimitive::REALARRAYLIST(copyInnerArrays(p.asRealArrayList()));
+        case PrimForm::REALARRAYARRAY: return MeklPrimitive::REALARRAYARRAY(copyInnerArrays(p.asRealArrayArray()));
+        case PrimForm::REALARRAYLIST: return MeklPrimitive::REALARRAYLIST(copyInnerArrays(p.asRealArrayList()));
         case PrimForm::BLANKARRAY: return MeklPrimitive::BLANKARRAY(p.blankArrayLength());
         case PrimForm::EMPTYARRAY: return MeklPrimitive::EMPTYARRAY(p.emptyArrayLength());
         default: return p;  // INT, REAL, STRING, BOOL, POINT, POINTLIST, REFLIST: shared

@@ -165,9 +165,7 @@ public:
     static MeklValue BOOL(bool b) { return primitive(MeklPrimitive::BOOL(b)); }
     static MeklValue POINT(Point3 p) { return primitive(MeklPrimitive::POINT(p)); }
     static MeklValue COLOR(MeklRealArray a) { return primitive(MeklPrimitive::COLOR(std::move(a))); }
-    static MeklValue REALARRAY(MeklRealArray a) {
-        return primitive(MeklPrimitive::REALARRAY(std::move(a)));
-    }
+    static MeklValue REALARRAY(MeklRealArray a) { return primitive(MeklPrimitive::REALARRAY(std::move(a))); }
 
     MeklKind kind() const { return static_cast<MeklKind>(c_.tag); }
     bool isPrimitive() const { return c_.tag == 0; }

@@ -57,7 +57,7 @@ void StColumnsBuilder::addMany(std::size_t count, bool carriesField) {
 
 StColumns StColumnsBuilder::finish() {
     StColumns c;
-    c.field = carrying_ == 0 ? StColumns::Field::None
+    c.field = carrying_ == 0        ? StColumns::Field::None
               : carrying_ == items_ ? StColumns::Field::Every
                                     : StColumns::Field::Marked;
     if (c.field == StColumns::Field::Marked) c.marks = makeColumn(std::move(marks_));

@@ -77,8 +77,8 @@ public:
 private:
     std::size_t items_ = 0;
     std::size_t carrying_ = 0;
-    PoolVector<std::uint8_t> marks_;   // made at the first item unlike those before it
-    PoolVector<std::uint32_t> starts_; // made at the first item with entries
+    PoolVector<std::uint8_t> marks_;    // made at the first item unlike those before it
+    PoolVector<std::uint32_t> starts_;  // made at the first item with entries
     PoolVector<StPair> pairs_;
 };
 

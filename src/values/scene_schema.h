@@ -48,8 +48,8 @@ inline constexpr std::string_view kFieldNames[] = {
     "mesh", "surfaces", "images", "vertices", "faces", "point", "x", "y", "z", "sts", "s", "t", "corners", "vertex",
     "surface",
     // surfaces
-    "name", "source", "color", "luminosity", "diffusion", "specularity", "reflectivity", "translucency",
-    "transparency", "opacity", "textures",
+    "name", "source", "color", "luminosity", "diffusion", "specularity", "reflectivity", "translucency", "transparency",
+    "opacity", "textures",
     // textures
     "textureChannel", "projection", "transforms", "coordinateSystem", "image", "stIndex", "value", "frequency",
     "falloff", "velocity", "param0", "param1", "param2", "param3", "param4", "param5", "param6", "param7", "param8",

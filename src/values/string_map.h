@@ -202,8 +202,7 @@ private:
 
 // The map in which key holds value; the old map keeps its answers.
 template <class V>
-[[nodiscard]] TernaryStringMap<V> stringMapInsert(const TernaryStringMap<V>& map, std::string_view key,
-                                                  V value) {
+[[nodiscard]] TernaryStringMap<V> stringMapInsert(const TernaryStringMap<V>& map, std::string_view key, V value) {
     return map.insert(key, std::move(value));
 }
 

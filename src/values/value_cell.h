@@ -81,8 +81,8 @@ public:
     }
 
     // Forms whose payload is a block (STRING, the arrays and lists, POINT).
-    static constexpr std::uint32_t kNodeForms = 0x1FFFFu & ~((1u << 0) | (1u << 1) | (1u << 3) |
-                                                               (1u << 4) | (1u << 16));
+    static constexpr std::uint32_t kNodeForms = 0x1FFFFu &
+                                                ~((1u << 0) | (1u << 1) | (1u << 3) | (1u << 4) | (1u << 16));
 
     static void destroyNode(std::uint8_t tag, std::uint8_t form, BlockHeader* node) noexcept;
 

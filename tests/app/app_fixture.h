@@ -88,7 +88,9 @@ protected:
         EXPECT_FALSE(c.isNone()) << "no control " << name;
         return c;
     }
-    const UIAttributes& attributesOf(const std::string& name) { return app->toolkit.getControl(named(name)).attributes; }
+    const UIAttributes& attributesOf(const std::string& name) {
+        return app->toolkit.getControl(named(name)).attributes;
+    }
     std::string text(const std::string& name, const std::string& attribute = "text") {
         return castNString(attributesOf(name).get(attribute))->get();
     }

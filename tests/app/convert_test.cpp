@@ -53,8 +53,8 @@ TEST_P(ConvertingToEachFormat, APickedFileIsConvertedBesideItself) {
     const std::filesystem::path output = folder / f.output;
     ASSERT_TRUE(std::filesystem::exists(output));
     const std::string messages = text("messages");
-    EXPECT_EQ(messages.rfind("Reading IFF LWO2 (LightWave3D Object after [6]) file " + (folder / "cube.lwo").string(), 0),
-              0u)
+    EXPECT_EQ(
+        messages.rfind("Reading IFF LWO2 (LightWave3D Object after [6]) file " + (folder / "cube.lwo").string(), 0), 0u)
         << messages;
     EXPECT_NE(messages.find(f.writing + output.string() + "\n"), std::string::npos) << messages;
     EXPECT_TRUE(messages.ends_with("Done!\n")) << messages;
@@ -67,14 +67,14 @@ TEST_P(ConvertingToEachFormat, APickedFileIsConvertedBesideItself) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, ConvertingToEachFormat,
-    ::testing::Values(FormatCase{"RenderMan RIB", "", "cube.rib", "Writing RenderMan RIB file "},
-                      // Named after its source it would be the source itself.
-                      FormatCase{"LightWave 6 and above", "copy.lwo", "copy.lwo",
-                                 "Writing LightWave LWO2 (LightWave3D Object after [6]) file "},
-                      FormatCase{"Unreal Brush T3D", "", "cube.t3d", "Writing Unreal brush file "}),
-    [](const auto& info) { return info.param.output.substr(info.param.output.rfind('.') + 1); });
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertingToEachFormat,
+                         ::testing::Values(FormatCase{"RenderMan RIB", "", "cube.rib", "Writing RenderMan RIB file "},
+                                           // Named after its source it would be the source itself.
+                                           FormatCase{"LightWave 6 and above", "copy.lwo", "copy.lwo",
+                                                      "Writing LightWave LWO2 (LightWave3D Object after [6]) file "},
+                                           FormatCase{"Unreal Brush T3D", "", "cube.t3d",
+                                                      "Writing Unreal brush file "}),
+                         [](const auto& info) { return info.param.output.substr(info.param.output.rfind('.') + 1); });
 
 TEST_F(Converting, NothingSelectedIsShownAndNothingIsConverted) {
     MEKALO_REQUIRE_FIXTURES();

@@ -76,7 +76,7 @@ TEST_F(MainWindow, ControlAndShiftClicksPickSeveralFiles) {
         std::vector<bool> picked;
     };
     const std::vector<Pick> picks = {
-        {0, "a.lwo", {true, false, false, false}},         {kLeftCtrl, "c.lwo", {true, false, true, false}},
+        {0, "a.lwo", {true, false, false, false}},          {kLeftCtrl, "c.lwo", {true, false, true, false}},
         {kRightCtrl, "a.lwo", {false, false, true, false}}, {kLeftShift, "b.lwo", {false, true, false, false}},
         {kRightShift, "d.lwo", {false, true, true, true}},  {0, "a.lwo", {true, false, false, false}},
     };

@@ -55,9 +55,9 @@ TEST(ProgramStart, ItRunsUntilToldToEndThenStoresItsSettings) {
 // instead of leaving only the window system's log behind.
 TEST(RunScript, WithoutADisplayItSaysHowToRunTheProgram) {
     TempDir dir;
-    ProgramRun run = runToEnd({std::string(MEKALO_SOURCE_DIR) + "/scripts/run"}, dir.path(),
-                              {{"DISPLAY"},
-                               {std::string("MEKALO_PROGRAM=") + MEKALO_PROGRAM, "XDG_DATA_HOME=" + (dir / "data").string()}});
+    ProgramRun run = runToEnd(
+        {std::string(MEKALO_SOURCE_DIR) + "/scripts/run"}, dir.path(),
+        {{"DISPLAY"}, {std::string("MEKALO_PROGRAM=") + MEKALO_PROGRAM, "XDG_DATA_HOME=" + (dir / "data").string()}});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,

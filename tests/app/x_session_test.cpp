@@ -50,10 +50,10 @@ public:
     XServer() {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0) return;
-        server_ = std::make_unique<StartedProgram>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                                     "tcp", "-noreset"},
-            "/", Environment{}, fds[1]);
+        server_ = std::make_unique<StartedProgram>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3",
+                                                                            "-screen", "0", "1024x768x24", "-nolisten",
+                                                                            "tcp", "-noreset"},
+                                                   "/", Environment{}, fds[1]);
         ::close(fds[1]);
         std::string number;
         char c;
@@ -151,13 +151,13 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
     // The pointer rests where the first start's notice will put its OK button.
     xdotool({"mousemove", "400", "300"});
     // The tests' dummy video driver would keep the window off the server.
-    StartedProgram program({(kSourceDir / "scripts/run").string()}, work.path(),
-                           {{"SDL_VIDEODRIVER"},
-                            {"DISPLAY=" + x.display(), "XDG_DATA_HOME=" + dataHome.string(),
-                             std::string("MEKALO_PROGRAM=") + MEKALO_PROGRAM,
-                             // In the sanitizer build: what the X library keeps is not ours.
-                             "LSAN_OPTIONS=print_suppressions=0:suppressions=" +
-                                 (kSourceDir / "tests/app/x11_leaks.supp").string()}});
+    StartedProgram program(
+        {(kSourceDir / "scripts/run").string()}, work.path(),
+        {{"SDL_VIDEODRIVER"},
+         {"DISPLAY=" + x.display(), "XDG_DATA_HOME=" + dataHome.string(),
+          std::string("MEKALO_PROGRAM=") + MEKALO_PROGRAM,
+          // In the sanitizer build: what the X library keeps is not ours.
+          "LSAN_OPTIONS=print_suppressions=0:suppressions=" + (kSourceDir / "tests/app/x11_leaks.supp").string()}});
     ASSERT_TRUE(waitFor([&] {
         return !runToEnd({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "Mekalo Converter"}, work.path(),
                          {{}, {"DISPLAY=" + x.display()}})
@@ -189,8 +189,8 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
           "xwd -root -silent | " + std::string(kConvert) + " xwd:- -crop 800x600+0+0 +repage -strip " +
               picture.string()});
     ASSERT_TRUE(std::filesystem::exists(picture));
-    if (const char* keep = std::getenv("MEKALO_SCREENSHOT")) std::filesystem::copy_file(
-        picture, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("MEKALO_SCREENSHOT"))
+        std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
 
     // Told to end, it stores the settings and ends with status 0.
     program.signal(SIGTERM);

@@ -201,8 +201,7 @@ TEST_F(FontsTest, TheLastReleaseFreesTheFontAndTheNextRequestBuildsItAnew) {
 }
 
 TEST_F(FontsTest, UnknownFontsAndMissingSheetsRaiseAndRegisterNothing) {
-    expectGeneric([&] { fonts.getFont("helvetica-12", colourWhite); }, "RESSOURCE",
-                  "Font helvetica-12 not found!\n");
+    expectGeneric([&] { fonts.getFont("helvetica-12", colourWhite); }, "RESSOURCE", "Font helvetica-12 not found!\n");
 
     std::filesystem::remove(cwd / "fonts/FontClean14.bmp");
     expectGeneric([&] { fonts.getFont("clean-14", colourWhite); }, "RESSOURCE",
@@ -230,16 +229,16 @@ TEST_F(FontsTest, TextIsPlacedByTheCentringFormula) {
     const std::string cache = sdl.nameOf(held.font->cache());
     const std::string target = sdl.nameOf(screen);
     const int a = lucidaCellX('A') + 2 * 33;  // on the padded sheet
-    EXPECT_EQ(blits[0], "BlitSurface(" + cache + ", " + std::to_string(a) + ", 0, 13, 17, " + target +
-                            ", 35, 1, 13, 17)");
-    EXPECT_EQ(blits[1], "BlitSurface(" + cache + ", " + std::to_string(a + 13) + ", 0, 11, 17, " + target +
-                            ", 46, 1, 11, 17)");
+    EXPECT_EQ(blits[0],
+              "BlitSurface(" + cache + ", " + std::to_string(a) + ", 0, 13, 17, " + target + ", 35, 1, 13, 17)");
+    EXPECT_EQ(blits[1],
+              "BlitSurface(" + cache + ", " + std::to_string(a + 13) + ", 0, 11, 17, " + target + ", 46, 1, 11, 17)");
 
     // From a left edge, centred in rows only; a height of 1 rounds down.
     sdl.clearCalls();
     drawTextVCentred(*held.font, Painter(sdl, screen), 7, 3, 1, "A");
-    EXPECT_EQ(sdl.callsTo("BlitSurface").at(0), "BlitSurface(" + cache + ", " + std::to_string(a) +
-                                                      ", 0, 13, 17, " + target + ", 7, -6, 13, 17)");
+    EXPECT_EQ(sdl.callsTo("BlitSurface").at(0),
+              "BlitSurface(" + cache + ", " + std::to_string(a) + ", 0, 13, 17, " + target + ", 7, -6, 13, 17)");
     fonts.releaseFont(held.handle);
 }
 
@@ -257,8 +256,8 @@ TEST_F(FontsTest, WidthsFollowTheTableAndMissingCharacters) {
         {lucida.font, "Mekalo", 13 + 9 + 10 + 9 + 5 + 11},
         {lucida.font, "\x01\xe9", 9 + 9},  // drawn as '?'
         {clean.font, "abc", 6 + 7 + 6},
-        {clean.font, "ab:c", 6 + 7 + 6},   // the colon has no glyph and takes no room
-        {clean.font, "a c", 6 + 4 + 6},    // a space without a glyph moves on by 6 - 2
+        {clean.font, "ab:c", 6 + 7 + 6},  // the colon has no glyph and takes no room
+        {clean.font, "a c", 6 + 4 + 6},   // a space without a glyph moves on by 6 - 2
     };
     for (const Case& c : cases) EXPECT_EQ(textWidth(*c.font, c.text), c.width) << c.text;
     fonts.releaseFont(lucida.handle);
@@ -366,9 +365,7 @@ void expectTextMatchesTheSheet(SDLFuncs::Binding& sdl, Fonts& fonts) {
     fonts.releaseFont(held.handle);
 }
 
-TEST_F(FontsTest, TextInkSpansTheTableWidthWhereTheCentringPutsIt) {
-    expectTextMatchesTheSheet(sdl, fonts);
-}
+TEST_F(FontsTest, TextInkSpansTheTableWidthWhereTheCentringPutsIt) { expectTextMatchesTheSheet(sdl, fonts); }
 
 TEST_F(FontsTest, TextDrawsTheSameOverTheRealBinding) {
     SDLFuncs::SdlBinding real;

@@ -121,8 +121,8 @@ protected:
         int x0 = area.x + area.w, y0 = area.y + area.h, x1 = area.x - 1, y1 = area.y - 1;
         for (int y = area.y; y < area.y + area.h; ++y)
             for (int x = area.x; x < area.x + area.w; ++x)
-                if (pixel(x, y) != background) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x),
-                                               y1 = std::max(y1, y);
+                if (pixel(x, y) != background)
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
         return x1 < x0 ? IRect2D{} : IRect2D{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
     }
     // Writes the screen as a PNG into the directory, for a person to look at.

@@ -176,7 +176,7 @@ TEST_F(ControlEvents, TheTabulatorKeyMovesTheFocusThroughTheNamedControls) {
     typeKey(keys::kTab);
     EXPECT_EQ(focused(), 0);  // from "c" forward to "a"
     typeKey(keys::kTab, 0, keys::kShiftMask);
-    EXPECT_EQ(focused(), 2);  // from "a" backward to "c"
+    EXPECT_EQ(focused(), 2);                              // from "a" backward to "c"
     EXPECT_EQ(attr(child(edits[2], 0), "text"), "\"\"");  // Tab inserts nothing
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 class ImagePoolsTest : public ::testing::Test, protected test::InstalledUi {
 protected:
-
     test::RecordingBinding sdl;
     ImagePools pools{sdl, config};
 };

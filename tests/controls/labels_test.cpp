@@ -119,8 +119,10 @@ TEST_F(Labels, TextGrowingAtItsEndIsLaidOutAsAWholeWouldBe) {
     const UIControlID growing = create("QorMultilineTextLabel", {true, w, {0, 0, 90, 10}});
     const UIControlID fresh = create("QorMultilineTextLabel", {true, w, {0, 0, 90, 10}});
     std::string text;
-    const std::vector<std::string> pieces = {"Reading ", "wall.lwo", "\n", "Converting imported data\n",
-                                             "Writing ", "RenderMan shader file ", "stone.sl\n", "Done!\n"};
+    const std::vector<std::string> pieces = {"Reading ",   "wall.lwo",
+                                             "\n",         "Converting imported data\n",
+                                             "Writing ",   "RenderMan shader file ",
+                                             "stone.sl\n", "Done!\n"};
     for (const std::string& piece : pieces) {
         text += piece;
         castNString(control(growing).attributes.get("text"))->set(text);

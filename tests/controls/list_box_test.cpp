@@ -42,7 +42,8 @@ TEST_F(ListBoxes, EveryListClassAnswersTheListsAttributes) {
         EXPECT_EQ(attr(box, "multiselect"), "false");
         EXPECT_EQ(attr(box, "selectedindex"), "~1");
         EXPECT_EQ(attr(box, "keyboardHighlightIndex"), "0");
-        for (const char* name : {"strings", "selectableitems", "multiselect", "selectedindex", "keyboardHighlightIndex"})
+        for (const char* name :
+             {"strings", "selectableitems", "multiselect", "selectedindex", "keyboardHighlightIndex"})
             EXPECT_TRUE(control(box).attributes.getIsStateAttr(name)) << className << " " << name;
     }
 }

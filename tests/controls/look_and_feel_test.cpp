@@ -35,8 +35,7 @@ TEST(LookAndFeel, TheConfigurationGivesTheFolders) {
         {"key as value", "ui/lf/qor/=ui/lf/qor/\n", "ui/lf/qor/CheckBoxChecked.bmp", "./FontLucida14ASCII.bmp"},
         {"value without a slash", "ui/lf/qor/=looks\nui/fonts/=f\n", "looksCheckBoxChecked.bmp",
          "fFontLucida14ASCII.bmp"},
-        {"blank line", "ui/lf/qor/=lf/qor/\n\nui/fonts/=fonts/\n", "./CheckBoxChecked.bmp",
-         "./FontLucida14ASCII.bmp"},
+        {"blank line", "ui/lf/qor/=lf/qor/\n\nui/fonts/=fonts/\n", "./CheckBoxChecked.bmp", "./FontLucida14ASCII.bmp"},
         {"duplicate key", "ui/lf/qor/=lf/qor/\nui/lf/qor/=other/\n", "./CheckBoxChecked.bmp",
          "./FontLucida14ASCII.bmp"},
         {"other keys only", "sounds/=snd/\n", "./CheckBoxChecked.bmp", "./FontLucida14ASCII.bmp"},
@@ -58,7 +57,6 @@ TEST(LookAndFeel, TheConfigurationGivesTheFolders) {
 // The program runs in a copy of data/ui, as it is installed.
 class LookAndFeelImagesTest : public ::testing::Test, protected test::InstalledUi {
 protected:
-
     std::vector<std::string> loads() const { return sdl.callsTo("LoadBMP"); }
     int count(std::string_view bareName) const {
         const Registration* r = files.find(lookAndFeelFileName(config, bareName));

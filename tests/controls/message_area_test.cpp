@@ -15,8 +15,8 @@ protected:
     MessageArea() {
         area = create("QorFramedScrollingMultilineTextLabel", {true, window({0, 0, 400, 300}), {10, 10, 300, 104}});
         text = castNString(control(area).attributes.get("text"));
-        inner = child(area, 0);      // the scroll area inside the frame
-        label = child(inner, 1);     // the label, the area's content
+        inner = child(area, 0);   // the scroll area inside the frame
+        label = child(inner, 1);  // the label, the area's content
     }
 
     void append(const std::string& line) { text->set(text->get() + line + "\n"); }
@@ -76,8 +76,8 @@ TEST_F(MessageArea, ClearedForTheNextRunItStartsAtTheTopAndFollowsAgain) {
 TEST_F(MessageArea, TheLastLineIsOnTheScreen) {
     for (int i = 0; i < 30; ++i) append("Writing object " + std::to_string(i) + ".rib");
     append("Done!");
-    const UIControlID reference =
-        create("QorMultilineTextLabel", {true, control(area).parent, {12, 200, rectOf(label).w, 34}});
+    const UIControlID reference = create("QorMultilineTextLabel",
+                                         {true, control(area).parent, {12, 200, rectOf(label).w, 34}});
     castNString(control(reference).attributes.get("text"))->set("Writing object 29.rib\nDone!");
     flush();
     // The label's text ends with a line end, so its last 17 rows are empty.

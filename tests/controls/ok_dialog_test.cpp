@@ -24,8 +24,7 @@ TEST_F(OKDialog, APanelHoldsTheOKButtonThenTheMessage) {
     EXPECT_EQ(rectOf(button), (IRect2D{255, 114, 140, 32}));
     EXPECT_EQ(rectOf(label), (IRect2D{4, 4, 642, 106}));
     EXPECT_EQ(attr(button, "text"), "\"OK\"");
-    EXPECT_EQ(castNString(control(dialog).attributes.get("text")),
-              castNString(control(label).attributes.get("text")));
+    EXPECT_EQ(castNString(control(dialog).attributes.get("text")), castNString(control(label).attributes.get("text")));
 }
 
 TEST_F(OKDialog, TheDialogTakesTheHeightOfItsMessageAndGoesUnderThePointer) {

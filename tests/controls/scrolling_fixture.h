@@ -47,10 +47,9 @@ protected:
 
 // The greys of the scroll bars and lists, and the colours of their text.
 inline const std::map<std::uint32_t, char> kScrollLegend = {
-    {rgb(colourGrey20), 'd'},          {rgb(grey(0.35 + 0.3)), 'L'},  {rgb(grey(0.35 - 0.3)), 'D'},
-    {rgb(colourGrey35), 'c'},          {rgb(grey(0.5 + 0.3)), 'l'},
-    {rgb(colourGrey50), 'm'},          {rgb(grey(0.25)), 'o'},        {rgb(colourGrey30), 'w'},
-    {rgb(grey(0.75)), 'e'},            {rgb(colourBlack), 'b'},
+    {rgb(colourGrey20), 'd'},    {rgb(grey(0.35 + 0.3)), 'L'}, {rgb(grey(0.35 - 0.3)), 'D'}, {rgb(colourGrey35), 'c'},
+    {rgb(grey(0.5 + 0.3)), 'l'}, {rgb(colourGrey50), 'm'},     {rgb(grey(0.25)), 'o'},       {rgb(colourGrey30), 'w'},
+    {rgb(grey(0.75)), 'e'},      {rgb(colourBlack), 'b'},
 };
 
 }  // namespace mekalo::test

@@ -54,8 +54,8 @@ TEST_F(TabBooks, TheBookShowsThePagesOfItsSelectedIndex) {
         std::int32_t selected;
         std::vector<bool> shown;
     };
-    for (const Case& c : {Case{1, {false, true, false}}, Case{2, {false, false, false}},
-                          Case{-1, {false, false, true}}, Case{0, {true, false, false}}}) {
+    for (const Case& c : {Case{1, {false, true, false}}, Case{2, {false, false, false}}, Case{-1, {false, false, true}},
+                          Case{0, {true, false, false}}}) {
         setAttr(book, "selectedtabindex", std::to_string(c.selected));
         EXPECT_EQ(shown(), c.shown) << c.selected;
     }

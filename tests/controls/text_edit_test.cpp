@@ -29,8 +29,8 @@ protected:
     // The columns of row 0 (above the text) in the edit: s grey 0.2, m grey
     // 0.5, W white.
     std::string topRow() {
-        return screenRows({10, 10, 100, 1}, {{rgb(colourGrey20), 's'}, {rgb(colourGrey50), 'm'},
-                                             {rgb(colourWhite), 'W'}})[0];
+        return screenRows({10, 10, 100, 1},
+                          {{rgb(colourGrey20), 's'}, {rgb(colourGrey50), 'm'}, {rgb(colourWhite), 'W'}})[0];
     }
 
     UIControlID w = window({0, 0, 200, 60});
@@ -44,9 +44,9 @@ TEST_F(TextEdit, TheCursorAndTheSelectionStayInsideTheTextHoweverTheyAreSet) {
         std::int32_t cursor, extent;
     };
     const std::vector<Case> cases = {
-        {"cursorchar", "10", 3, 0},  {"cursorchar", "~2", 0, 0},       {"cursorchar", "1", 1, 0},
+        {"cursorchar", "10", 3, 0},      {"cursorchar", "~2", 0, 0},       {"cursorchar", "1", 1, 0},
         {"cursorcharextent", "5", 1, 2}, {"cursorcharextent", "~1", 1, 0}, {"cursorcharextent", "2", 1, 2},
-        {"cursorchar", "2", 2, 1},   // the selection keeps to what is left after the cursor
+        {"cursorchar", "2", 2, 1},  // the selection keeps to what is left after the cursor
     };
     for (const Case& c : cases) {
         setAttr(edit, c.attribute, c.value);

@@ -35,7 +35,8 @@ struct Bitmap {
 
 std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(b.at(at + static_cast<std::size_t>(i)));
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<std::uint8_t>(b.at(at + static_cast<std::size_t>(i)));
     return v;
 }
 
@@ -82,7 +83,8 @@ TEST(UiResources, AppConfigPointsTheProgramAtTheFontAndLookAndFeelFolders) {
     EXPECT_EQ(directoryPrefix(config, kLookAndFeelKey), "lf/qor/");
     EXPECT_EQ(directoryPrefix(config, kFontsKey), "fonts/");
     for (const FontDefinition& font : kFontDefinitions)
-        EXPECT_TRUE(std::filesystem::exists(kUiDir / (directoryPrefix(config, kFontsKey) + std::string(font.sheetFile))))
+        EXPECT_TRUE(
+            std::filesystem::exists(kUiDir / (directoryPrefix(config, kFontsKey) + std::string(font.sheetFile))))
             << font.sheetFile;
     EXPECT_TRUE(std::filesystem::exists(kUiDir / (directoryPrefix(config, kLookAndFeelKey) + "ButtonOut.bmp")));
 }

@@ -44,7 +44,8 @@ TEST_F(WindowBackgroundTest, TheFirstStartRendersAndWritesTheNextReadsItBack) {
     EXPECT_EQ(sdl.mltSDLSurface_GetWidth(first.get()), 64);
     EXPECT_EQ(sdl.mltSDLSurface_GetHeight(first.get()), 48);
     const std::string name = sdl.nameOf(first.get());
-    EXPECT_EQ(sdl.callsTo("SaveBMP"), std::vector<std::string>{"SaveBMP(" + name + ", lf/qor/QorWindowBackground.bmp)"});
+    EXPECT_EQ(sdl.callsTo("SaveBMP"),
+              std::vector<std::string>{"SaveBMP(" + name + ", lf/qor/QorWindowBackground.bmp)"});
     ASSERT_TRUE(std::filesystem::exists(file()));
     const std::string written = test::readFileBytes(file());
 

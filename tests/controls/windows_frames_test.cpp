@@ -18,9 +18,8 @@ using test::Rows;
 using Calls = std::vector<std::string>;
 
 const std::map<std::uint32_t, char> kLegend = {
-    {rgb(colourGrey30), 'w'}, {rgb(colourBlack), 'k'},     {rgb(grey(0.5)), 'm'},
-    {rgb(grey(0.75)), 'l'},   {rgb(colourHighlight), 'h'}, {rgb(colourGrey20), 'd'},
-    {rgb(colourWhite), 'W'},
+    {rgb(colourGrey30), 'w'},    {rgb(colourBlack), 'k'},  {rgb(grey(0.5)), 'm'},   {rgb(grey(0.75)), 'l'},
+    {rgb(colourHighlight), 'h'}, {rgb(colourGrey20), 'd'}, {rgb(colourWhite), 'W'},
 };
 
 using WindowsAndFrames = test::ControlClassesTest;
@@ -60,14 +59,14 @@ TEST_F(WindowsAndFrames, APopupPanelIsRaisedWithADarkFace) {
     create("QorPopupWindow", {true, w, {1, 1, 6, 5}});
     flush();
     EXPECT_EQ(screenRows({0, 0, 10, 7}, kLegend), (Rows{
-                                                       "wwwwwwwwww",
-                                                       "wkkkkkkwww",
-                                                       "wkmmmkkwww",
-                                                       "wkmddkkwww",
-                                                       "wkkkkkkwww",
-                                                       "wkkkkkkwww",
-                                                       "wwwwwwwwww",
-                                                   }));
+                                                      "wwwwwwwwww",
+                                                      "wkkkkkkwww",
+                                                      "wkmmmkkwww",
+                                                      "wkmddkkwww",
+                                                      "wkkkkkkwww",
+                                                      "wkkkkkkwww",
+                                                      "wwwwwwwwww",
+                                                  }));
 }
 
 TEST_F(WindowsAndFrames, AFrameShowsTwoRingsAndItsInnerRingLightsForAHighlightedControl) {
@@ -89,15 +88,15 @@ TEST_F(WindowsAndFrames, AFrameShowsTwoRingsAndItsInnerRingLightsForAHighlighted
     EXPECT_TRUE(events.hasFocus(edit));
     flush();
     EXPECT_EQ(screenRows({0, 0, 12, 8}, kLegend), (Rows{
-                                                       "wwwwwwwwwwww",
-                                                       "wmmmmmmmmmlw",
-                                                       "wmhhhhhhhhlw",
-                                                       "wmhWWddddhlw",
-                                                       "wmhWWddddhlw",
-                                                       "wmhhhhhhhhlw",
-                                                       "wllllllllllw",
-                                                       "wwwwwwwwwwww",
-                                                   }));
+                                                      "wwwwwwwwwwww",
+                                                      "wmmmmmmmmmlw",
+                                                      "wmhhhhhhhhlw",
+                                                      "wmhWWddddhlw",
+                                                      "wmhWWddddhlw",
+                                                      "wmhhhhhhhhlw",
+                                                      "wllllllllllw",
+                                                      "wwwwwwwwwwww",
+                                                  }));
     events.changeFocus({});
     flush();
     EXPECT_EQ(pixel(2, 2), rgb(colourBlack));

@@ -32,7 +32,8 @@ struct CanonicalTest : ::testing::Test {
     }
     MeklValue image(const std::string& name) {
         return MeklValue::RECORD(
-            {{"fileName", neutralFileNameRecord(anyFileNameToMeklNeutral(h.cells.textTarget, h.cells.textTarget, name))}});
+            {{"fileName",
+              neutralFileNameRecord(anyFileNameToMeklNeutral(h.cells.textTarget, h.cells.textTarget, name))}});
     }
     // The file name of image k rendered for the settings' platform.
     std::string imageName(const MeklValue& s, std::size_t k) {
@@ -141,10 +142,9 @@ TEST_F(CanonicalTest, DetectionReadsTheRewrittenName) {
 }
 
 TEST_F(CanonicalTest, ScaleAndRotationsMoveTheMeshAndTheTextures) {
-    MeklValue texture = MeklValue::RECORD({{"transforms", MeklValue::LIST({MeklValue::SUMVALUE(
-                                                                "RotateX", MeklValue::REAL(0.5))})}});
-    MeklValue surface = MeklValue::RECORD({{"name", MeklValue::STRING("s")},
-                                           {"textures", MeklValue::LIST({texture})}});
+    MeklValue texture = MeklValue::RECORD(
+        {{"transforms", MeklValue::LIST({MeklValue::SUMVALUE("RotateX", MeklValue::REAL(0.5))})}});
+    MeklValue surface = MeklValue::RECORD({{"name", MeklValue::STRING("s")}, {"textures", MeklValue::LIST({texture})}});
     settings.coordinateTransformationText = "rx90,ry90";
     MeklValue changed = change(scene(mesh({vertex(0, 1, 0), vertex(1, 2, -3)}, {faceOf({0, 1})}), {surface}), 2.5);
 
@@ -210,9 +210,9 @@ TEST_F(CanonicalTest, PackedMeshesMoveAsTheirRecordsDo) {
     const double inf = std::numeric_limits<double>::infinity();
     MeklValue texture = MeklValue::RECORD({{"transforms", MeklValue::LIST({})}});
     MeklValue surface = MeklValue::RECORD({{"textures", MeklValue::LIST({texture})}});
-    const MeklValue records =
-        mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1), vertex(0.1, -1e300, 7)},
-             {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
+    const MeklValue records = mesh({vertex(1, 2, 3), vertex(-0.0, 0.0, -0.0), vertex(inf, 1, 1),
+                                    vertex(0.1, -1e300, 7)},
+                                   {faceOf({0, 1, 2}), faceOf({3, 2, 1})});
     const MeklValue packed = packedMesh(records);
     for (const TransformCase& k : kTransformCases) {
         SCOPED_TRACE(std::to_string(k.scale) + " " + k.transformation);
@@ -230,8 +230,8 @@ TEST_F(CanonicalTest, PackedMeshesMoveAsTheirRecordsDo) {
 }
 
 TEST_F(CanonicalTest, AMalformedVertexFailsAsTheMeshTransformSays) {
-    MeklValue noY = MeklValue::RECORD({{"point", MeklValue::RECORD({{"x", MeklValue::REAL(1)},
-                                                                   {"z", MeklValue::REAL(1)}})}});
+    MeklValue noY = MeklValue::RECORD(
+        {{"point", MeklValue::RECORD({{"x", MeklValue::REAL(1)}, {"z", MeklValue::REAL(1)}})}});
     MeklValue s = scene(mesh({vertex(1, 1, 1), noY}, {}));
     std::string expected;
     try {
@@ -291,8 +291,7 @@ TEST_F(CanonicalTest, EveryTexturedCornerGetsAVertexOfItsOwn) {
         EXPECT_EQ(printMeklValue(vertices[4 + k].asRecord().find("point")->value()),
                   printMeklValue(v[k].asRecord().find("point")->value()));
     }
-    EXPECT_EQ(printMeklValue(vertices[6].asRecord().find("sts")->value()),
-              "#[\n  {\n    s: 1.0\n    t: 1.0\n  }\n]\n");
+    EXPECT_EQ(printMeklValue(vertices[6].asRecord().find("sts")->value()), "#[\n  {\n    s: 1.0\n    t: 1.0\n  }\n]\n");
     // The corners keep their own "sts".
     MeklValue c = moved.asRecord().find("faces")->value().asList()[0].asRecord().find("corners")->value().asList()[2];
     EXPECT_EQ(c.asRecord().find("sts")->value().asArray().size(), 1u);
@@ -300,8 +299,7 @@ TEST_F(CanonicalTest, EveryTexturedCornerGetsAVertexOfItsOwn) {
 
 TEST_F(CanonicalTest, SharedVerticesGetOneCopyPerCornerInFaceOrder) {
     MeklValue m = mesh({stVertex(0), stVertex(1), stVertex(2)},
-                       {face({stCorner(0, {}), stCorner(2, {st(0.25, 0)})}),
-                        face({stCorner(1, {}), stCorner(2, {})}),
+                       {face({stCorner(0, {}), stCorner(2, {st(0.25, 0)})}), face({stCorner(1, {}), stCorner(2, {})}),
                         face({stCorner(2, {st(0.5, 0)}), stCorner(1, {})})});
     MeklValue moved = moveCornerStsToVertices(h.access, h.cells.bugTarget, m);
     ASSERT_EQ(verticesOf(moved).size(), 5u);

@@ -89,8 +89,7 @@ std::string polygonText(const std::string& vertexLines) {
 
 // A brush of one triangle and one quad.
 const std::string kBrush = "Begin PolyList\n" + polygonText("Vertex 1,2,3\nVertex 4,5,6\nVertex 7,8,9\n") +
-                           polygonText("Vertex 0,0,0\nVertex 1,0,0\nVertex 1,1,0\nVertex 0,1,0\n") +
-                           "End PolyList\n";
+                           polygonText("Vertex 0,0,0\nVertex 1,0,0\nVertex 1,1,0\nVertex 0,1,0\n") + "End PolyList\n";
 
 // An LWO2 triangle of one surface, "Wall".
 std::string wallObject() {
@@ -132,8 +131,8 @@ TEST_F(RunTest, T3DToLWO2WithTheFullTranscript) {
     std::string source = writeText("brush.t3d", kBrush);
     EXPECT_EQ(run(defaultControls({source}, "LWO2")), ConversionOutcome::Done);
     std::string output = path("brush.lwo");
-    EXPECT_EQ(h.messages.text(), t3dReading(source) + scaleLine("1") + kDefaultResolution + kConverting +
-                                     lwo2Writing(output) + "Done!\n");
+    EXPECT_EQ(h.messages.text(),
+              t3dReading(source) + scaleLine("1") + kDefaultResolution + kConverting + lwo2Writing(output) + "Done!\n");
     WrittenObject o = readWritten(output);
     ASSERT_EQ(o.points.size(), 7u);
     EXPECT_EQ(o.points[0].x, 1.0);
@@ -185,8 +184,9 @@ TEST_F(RunTest, DefaultScaleDependsOnTheFormatAndZeroTextureSizesWarn) {
         c.destfilename.text = (d / "out").string();
         ASSERT_EQ(runConversion(c, run.env), ConversionOutcome::Done);
         std::string transcript = run.messages.text();
-        EXPECT_NE(transcript.find(k.line + "Warning: Texture width may not be 0\nWarning: Texture height may not "
-                                           "be 0\n" +
+        EXPECT_NE(transcript.find(k.line +
+                                  "Warning: Texture width may not be 0\nWarning: Texture height may not "
+                                  "be 0\n" +
                                   kDefaultResolution + kConverting),
                   std::string::npos)
             << transcript;
@@ -198,9 +198,10 @@ TEST_F(RunTest, SeveralSourcesInListOrderAndAFailureInTheMiddle) {
     std::string b = path("b.t3d");  // does not exist
     std::string c = writeText("c.t3d", kBrush);
     std::string message = failure(defaultControls({a, b, c}, "LWO2"));
-    EXPECT_EQ(message, "Could not open file " + b + "\n\nThe exception which caused this:\nNo such file or directory\n");
-    EXPECT_EQ(h.messages.text(), t3dReading(a) + scaleLine("1") + kDefaultResolution + kConverting +
-                                     lwo2Writing(path("a.lwo")));
+    EXPECT_EQ(message,
+              "Could not open file " + b + "\n\nThe exception which caused this:\nNo such file or directory\n");
+    EXPECT_EQ(h.messages.text(),
+              t3dReading(a) + scaleLine("1") + kDefaultResolution + kConverting + lwo2Writing(path("a.lwo")));
     EXPECT_TRUE(fs::exists(dir / "a.lwo"));
     EXPECT_FALSE(fs::exists(dir / "c.lwo"));
 }
@@ -232,10 +233,10 @@ TEST_F(RunTest, AFileOfNoKnownFormatEndsTheRun) {
 // and why, in the system's words or the program's, never a software bug.
 TEST_F(RunTest, FailuresAUserCanActOn) {
     std::string brush = writeText("brush.t3d", kBrush);
-    std::string map = writeText("map.t3d", "Begin Map\nBegin Actor Class=Brush Name=Brush0\n" + kBrush +
-                                               "End Actor\nEnd Map\n");
-    std::string lwo3 = writeText("box.lwo", Bytes().text("FORM").be32(16).text("LWO3").text("TAGS").be32(4).text(
-                                                "Box").u8(0).str());
+    std::string map = writeText("map.t3d",
+                                "Begin Map\nBegin Actor Class=Brush Name=Brush0\n" + kBrush + "End Actor\nEnd Map\n");
+    std::string lwo3 =
+        writeText("box.lwo", Bytes().text("FORM").be32(16).text("LWO3").text("TAGS").be32(4).text("Box").u8(0).str());
     fs::create_directory(dir / "folder");
     const bool haveFull = ::access("/dev/full", W_OK) == 0;
     struct Case {
@@ -247,15 +248,17 @@ TEST_F(RunTest, FailuresAUserCanActOn) {
     };
     const std::vector<Case> cases = {
         {"a missing source", path("missing.lwo"), "LWO2", "",
-         "Could not open file " + path("missing.lwo") + "\n\nThe exception which caused this:\n"
-         "No such file or directory\n"},
+         "Could not open file " + path("missing.lwo") +
+             "\n\nThe exception which caused this:\n"
+             "No such file or directory\n"},
         {"a folder as the source", path("folder"), "LWO2", "",
          "Could not open file " + path("folder") + "\n\nThe exception which caused this:\nIs a directory\n"},
         {"an output into a missing folder", brush, "LWO2", path("nowhere/brush.lwo"),
          "Error: Could not write output file " + path("nowhere/brush.lwo") +
              "\n\nThe exception which caused this:\nNo such file or directory\n"},
         {"a folder as the output", brush, "Unreal.T3D", path("folder"),
-         "Error: Could not write output file " + path("folder") + "\n\nThe exception which caused this:\nIs a directory\n"},
+         "Error: Could not write output file " + path("folder") +
+             "\n\nThe exception which caused this:\nIs a directory\n"},
         {"an output onto a full disk", brush, "LWO2", "/dev/full",
          "Error: Could not write output file /dev/full\n\nThe exception which caused this:\n"
          "No space left on device\n"},
@@ -286,10 +289,8 @@ TEST_F(RunTest, TheSourceFileIsNeverOverwritten) {
     };
     const std::vector<Case> cases = {
         {"Unreal.T3D", ""},  // same.t3d becomes same.t3d
-        {"LWO2", source},
-        {"LWO2", (dir / "." / "same.t3d").string()},
-        {"RIB", path("hard.t3d")},
-        {"Unreal.T3D", path("soft.t3d")},
+        {"LWO2", source},          {"LWO2", (dir / "." / "same.t3d").string()},
+        {"RIB", path("hard.t3d")}, {"Unreal.T3D", path("soft.t3d")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.format) + " " + k.destination);
@@ -326,9 +327,8 @@ TEST_F(RunTest, AnOutputThatFailsHalfWayLeavesTheOlderFile) {
     const std::string older = "older RIB\n";
     writeText("wall.rib", older);
     fs::create_directory(dir / "Wall.sl");
-    EXPECT_EQ(failure(defaultControls({source}, "RIB")),
-              "Error: Could not write output file " + path("wall.rib") +
-                  "\n\nThe exception which caused this:\nIs a directory\n");
+    EXPECT_EQ(failure(defaultControls({source}, "RIB")), "Error: Could not write output file " + path("wall.rib") +
+                                                             "\n\nThe exception which caused this:\nIs a directory\n");
     EXPECT_EQ(readFileBytes(dir / "wall.rib"), older);
     EXPECT_EQ(names(), (std::set<std::string>{"Wall.sl", "wall.obj", "wall.rib"}));
 

@@ -44,8 +44,7 @@ struct ConverterHarness {
     RibRoutes ribRoutes{cells.lineTarget};
     RibTokenSet ribTokens;
     SlTables slTables = slBuildTables();
-    MekaloConverter::ConversionEnvironment env{cells,     access,    progress, standardOutput,
-                                               ribRoutes, ribTokens, slTables};
+    MekaloConverter::ConversionEnvironment env{cells, access, progress, standardOutput, ribRoutes, ribTokens, slTables};
 };
 
 // The message of the Error that f raises; "" when it returns.
@@ -64,7 +63,9 @@ inline MeklValue point(double x, double y, double z) {
     return MeklValue::RECORD({{"x", MeklValue::REAL(x)}, {"y", MeklValue::REAL(y)}, {"z", MeklValue::REAL(z)}});
 }
 inline MeklValue vertex(double x, double y, double z) { return MeklValue::RECORD({{"point", point(x, y, z)}}); }
-inline MeklValue st(double s, double t) { return MeklValue::RECORD({{"s", MeklValue::REAL(s)}, {"t", MeklValue::REAL(t)}}); }
+inline MeklValue st(double s, double t) {
+    return MeklValue::RECORD({{"s", MeklValue::REAL(s)}, {"t", MeklValue::REAL(t)}});
+}
 inline MeklValue corner(std::int32_t v) { return MeklValue::RECORD({{"vertex", MeklValue::INT(v)}}); }
 inline MeklValue face(std::vector<MeklValue> corners, std::int32_t surface = -1) {
     return MeklValue::RECORD({{"corners", MeklValue::LIST(MeklSeq(corners))}, {"surface", MeklValue::INT(surface)}});

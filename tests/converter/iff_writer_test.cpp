@@ -36,8 +36,7 @@ TEST(IFFItems, SizesAndBytes) {
         {"odd CString", IFFItem::cString("default"), std::string("default\0", 8)},
         {"even CString", IFFItem::cString("layer1"), std::string("layer1\0\0", 8)},
         {"empty CString", IFFItem::cString(""), std::string("\0\0", 2)},
-        {"Vec3 rounds to single precision",
-         IFFItem::vec3(Point3{1.0, -2.5, 0.1}),
+        {"Vec3 rounds to single precision", IFFItem::vec3(Point3{1.0, -2.5, 0.1}),
          Bytes().be32(0x3F800000).be32(0xC0200000).be32(0x3DCCCCCD).str()},
         {"Group and List in order",
          IFFItem::list({IFFItem::group("ctx", {IFFItem::index(1), IFFItem::uInt16(0)}), IFFItem::id4("SURF")}),
@@ -55,9 +54,9 @@ TEST(IFFItems, SizesAndBytes) {
 TEST(IFFItems, PackedListsWriteWhatTheirItemsWould) {
     ConverterHarness h;
     TempDir dir;
-    IFFItem polygons{PackedPolygonList{"ctx",
-                                       std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 3, 4}),
-                                       std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1, 2, 7})}};
+    IFFItem polygons{PackedPolygonList{
+        "ctx", std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 3, 4}),
+        std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1, 2, 7})}};
     IFFItem asItems = IFFItem::list({
         IFFItem::group("ctx", {IFFItem::uInt16(3), IFFItem::index(0), IFFItem::index(1), IFFItem::index(2)}),
         IFFItem::group("ctx", {IFFItem::uInt16(1), IFFItem::index(7)}),
@@ -97,7 +96,8 @@ TEST(IFFItems, ValuesOutOfReachFailInsteadOfLosingBits) {
         {"packed polygon index",
          IFFItem{PackedPolygonList{"Exception in outPolygon",
                                    std::make_shared<const std::vector<std::uint32_t>>(std::vector<std::uint32_t>{0, 2}),
-                                   std::make_shared<const std::vector<std::int32_t>>(std::vector<std::int32_t>{0, 1 << 24})}},
+                                   std::make_shared<const std::vector<std::int32_t>>(
+                                       std::vector<std::int32_t>{0, 1 << 24})}},
          "Exception in outPolygon\n" + overflow},
         {"packed tags past 2^24", IFFItem{PackedIndexTagList{"Exception in outPTAG", (1 << 24) + 1, 0}},
          "Exception in outPTAG\n" + overflow},
@@ -161,7 +161,8 @@ TEST(WriteIFFForm, AFailingChunkLeavesNothingWrittenAndNamesTheChunk) {
     try {
         writeIFFForm(*out, h.cells.errorTarget, "LWO2",
                      {IFFChunk{"TAGS", {IFFItem::cString("default")}, "Exception in outTAGS"},
-                      IFFChunk{"POLS", {IFFItem::group("Exception in outPolygon", {IFFItem::uInt16(70000)})},
+                      IFFChunk{"POLS",
+                               {IFFItem::group("Exception in outPolygon", {IFFItem::uInt16(70000)})},
                                "Exception in outPolygons"}});
         FAIL() << "no failure";
     } catch (const Error& e) {

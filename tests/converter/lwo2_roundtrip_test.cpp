@@ -36,7 +36,9 @@ Mesh meshOf(ConverterHarness& h, const MeklValue& scene) {
     return m;
 }
 
-bool sameAtSinglePrecision(double expected, double read) { return static_cast<double>(static_cast<float>(expected)) == read; }
+bool sameAtSinglePrecision(double expected, double read) {
+    return static_cast<double>(static_cast<float>(expected)) == read;
+}
 
 TEST(LWO2RoundTrip, EveryFixtureThatImports) {
     MEKALO_REQUIRE_FIXTURES();
@@ -64,10 +66,10 @@ TEST(LWO2RoundTrip, EveryFixtureThatImports) {
         ASSERT_EQ(MekaloConverter::runConversion(controls, h.env), MekaloConverter::ConversionOutcome::Done);
 
         // The scene the writer was given.
-        MekaloConverter::ConversionSettings settings =
-            MekaloConverter::checkConversionSettings(controls, h.cells.textTarget);
+        MekaloConverter::ConversionSettings settings = MekaloConverter::checkConversionSettings(controls,
+                                                                                                h.cells.textTarget);
         const Mesh expected = meshOf(h, MekaloConverter::modifyCanonical({h.cells, h.access, h.progress}, imported,
-                                                                        settings, 1.0, 512.0, 512.0));
+                                                                         settings, 1.0, 512.0, 512.0));
         const Mesh read = meshOf(h, ImporterFrame::chooseImporter(output, importContext));
 
         ASSERT_EQ(read.points.size(), expected.points.size());

@@ -89,13 +89,13 @@ TEST_F(WriterTest, OneTriangleIs166Bytes) {
 TEST_F(WriterTest, FacesStayAsTheyAreAndAllUseTagZero) {
     MeklValue quad = face({corner(3), corner(2), corner(1), corner(0)}, 0);
     MeklValue textured = MeklValue::RECORD(
-        {{"corners", MeklValue::LIST({MeklValue::RECORD({{"vertex", MeklValue::INT(1)},
-                                                         {"sts", MeklValue::ARRAY({st(0.5, 0.5)})}})})},
+        {{"corners", MeklValue::LIST({MeklValue::RECORD(
+                         {{"vertex", MeklValue::INT(1)}, {"sts", MeklValue::ARRAY({st(0.5, 0.5)})}})})},
          {"surface", MeklValue::INT(1)}});
     MeklValue surface = MeklValue::RECORD({{"name", MeklValue::STRING("red")}});
-    write(scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(1, 1, 0), vertex(0, 1, 0)},
-                     {quad, textured, faceOf({})}),
-                {surface, surface}));
+    write(
+        scene(mesh({vertex(0, 0, 0), vertex(1, 0, 0), vertex(1, 1, 0), vertex(0, 1, 0)}, {quad, textured, faceOf({})}),
+              {surface, surface}));
     std::string bytes = readFileBytes(file);
     Bytes pols;
     pols.text("POLS")
@@ -130,8 +130,7 @@ TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
         {"no surfaces", MeklValue::RECORD({{"mesh", m}, {"images", MeklValue::LIST({})}}), noMesh},
         {"no mesh", MeklValue::RECORD({{"surfaces", MeklValue::LIST({})}, {"images", MeklValue::LIST({})}}), noMesh},
         {"not a record", MeklValue::INT(3), noMesh},
-        {"mesh without faces",
-         scene(MeklValue::RECORD({{"vertices", MeklValue::LIST({vertex(1, 2, 3)})}})),
+        {"mesh without faces", scene(MeklValue::RECORD({{"vertices", MeklValue::LIST({vertex(1, 2, 3)})}})),
          "Internal Error: Scene does not contain expected face and vertex data in function "
          "MeklToLWO2.translate!\n{\n  vertices: [\n    {\n      point: {\n        x: 1.0\n        y: 2.0\n"
          "        z: 3.0\n      }\n    }\n  ]\n}\n"},
@@ -200,8 +199,7 @@ TEST_F(WriterTest, AWriteFailureIsChainedUnderTheChunkAndClosesTheStream) {
     // first write out comes while the points are written.
     std::vector<MeklValue> vertices(OutStream::kBufferSize / 8, vertex(1, 2, 3));
     std::string message = failure(scene(mesh(vertices, {})));
-    EXPECT_EQ(message,
-              "Exception in outPoints\n\nThe exception which caused this:\nNo space left on device\n");
+    EXPECT_EQ(message, "Exception in outPoints\n\nThe exception which caused this:\nNo space left on device\n");
     EXPECT_EQ(openOutStreamCount(), 0u);
 }
 

@@ -33,7 +33,8 @@ Point3 minus(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a
 void expectTexel(const Point3& axis, const Point3& origin, const Point3& p, double expected, const char* what) {
     const Point3 d = minus(p, origin);
     const double got = vectorDot(axis, d);
-    const double tolerance = 1e-6 * (length(axis) * length(d) + std::fabs(expected)) + 1e-6 * (sumAbs(axis) + sumAbs(d));
+    const double tolerance = 1e-6 * (length(axis) * length(d) + std::fabs(expected)) +
+                             1e-6 * (sumAbs(axis) + sumAbs(d));
     EXPECT_NEAR(got, expected, tolerance) << what;
 }
 

@@ -37,8 +37,8 @@ Shape shapeOf(const FieldAccess& access, const MeklValue& scene) {
     const MeklFields mesh = scene.asRecord().find("mesh")->value().asRecord();
     for (const MeklValue& v : access.forceGetVertices(mesh)) {
         const MeklFields p = v.asRecord().find("point")->value().asRecord();
-        shape.positions.push_back({p.find("x")->value().asReal(), p.find("y")->value().asReal(),
-                                   p.find("z")->value().asReal()});
+        shape.positions.push_back(
+            {p.find("x")->value().asReal(), p.find("y")->value().asReal(), p.find("z")->value().asReal()});
     }
     for (const MeklValue& f : access.forceGetFaces(mesh)) {
         shape.faces.emplace_back();

@@ -78,8 +78,7 @@ inline MeklValue texture(std::string_view channel, std::string_view projection, 
 }
 
 inline MeklValue surface(const std::vector<MeklValue>& textures) {
-    return MeklValue::RECORD(
-        {{"name", MeklValue::STRING("s")}, {"textures", MeklValue::LIST(MeklSeq(textures))}});
+    return MeklValue::RECORD({{"name", MeklValue::STRING("s")}, {"textures", MeklValue::LIST(MeklSeq(textures))}});
 }
 
 // The writer with its outputs caught: the T3D text, the warning stream and

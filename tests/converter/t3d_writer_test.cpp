@@ -89,9 +89,8 @@ TEST(T3DWriter, PlanarTexturePlacement) {
 }
 
 MeklValue stTriangleScene(Harness& h, double s3, double t3) {
-    return sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, s3, t3)},
-                   {face(0, {0, 1, 2})}, {surface({texture("color", "st", 0, {}, 0)})},
-                   {image(h.cells, "/maps/skin.bmp", 64, 32)});
+    return sceneOf({stVertex(0, 0, 0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, s3, t3)}, {face(0, {0, 1, 2})},
+                   {surface({texture("color", "st", 0, {}, 0)})}, {image(h.cells, "/maps/skin.bmp", 64, 32)});
 }
 
 TEST(T3DWriter, StTexturedTriangle) {
@@ -126,8 +125,8 @@ TEST(T3DWriter, CollinearTextureCoordinatesWarnAndStillWrite) {
 
 TEST(T3DWriter, SkippedPolygonsKeepTheirNumbersAndDroppedOnesHaveNone) {
     Harness h;
-    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(2, 0, 0), vertex(3, 0, 0),
-                                       vertex(0, 1, 0), vertex(1, 1, 0)};
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(2, 0, 0),
+                                       vertex(3, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0)};
     std::vector<MeklValue> faces = {
         face(-1, {0, 1, 2, 3}),  // all on one line: numbered 0, not written
         face(-1, {0, 1, 4}),     // 1
@@ -263,9 +262,9 @@ TEST(T3DWriter, FaceThatNoDiagonalSplitsIsWrittenWholeWithANoticeOnTheWarningStr
 
 TEST(T3DWriter, LargeFaceThatNoDiagonalSplitsIsCutIntoPiecesOfAtMost16Corners) {
     // A self-intersecting face of 23 corners in which no diagonal qualifies.
-    const double xy[23][2] = {{16, 5}, {13, 14}, {5, 19}, {15, 4}, {6, 20}, {19, 15}, {0, 1},  {9, 8},
-                              {19, 1}, {9, 4},   {10, 3}, {1, 16}, {8, 6}, {15, 1},  {18, 19}, {6, 19},
-                              {2, 3},  {16, 13}, {8, 3},  {13, 10}, {0, 11}, {6, 5}, {1, 18}};
+    const double xy[23][2] = {{16, 5}, {13, 14}, {5, 19}, {15, 4},  {6, 20}, {19, 15}, {0, 1},   {9, 8},
+                              {19, 1}, {9, 4},   {10, 3}, {1, 16},  {8, 6},  {15, 1},  {18, 19}, {6, 19},
+                              {2, 3},  {16, 13}, {8, 3},  {13, 10}, {0, 11}, {6, 5},   {1, 18}};
     Harness h;
     std::vector<MeklValue> vertices;
     std::vector<std::int32_t> corners;
@@ -303,21 +302,28 @@ TEST(T3DWriter, TextureChoice) {
         {"planar bump", {texture("bump", "planar", 0)}, "", ""},
         {"first of two", {texture("color", "planar", 0), texture("color", "planar", 1)}, "Brick", ""},
         {"passed-over texture with a broken image",
-         {texture("bump", "planar", -1), texture("diffusion", "st", 7), texture("color", "planar", 1)}, "Wall", ""},
-        {"not a record first", {MeklValue::INT(3), texture("color", "planar", 0)}, "",
+         {texture("bump", "planar", -1), texture("diffusion", "st", 7), texture("color", "planar", 1)},
+         "Wall",
+         ""},
+        {"not a record first",
+         {MeklValue::INT(3), texture("color", "planar", 0)},
+         "",
          "Internal error: Expected RECORD type not found in ExportUnrealT3D.getFirstColorTexture!\n"},
         {"without channel",
          {MeklValue::RECORD({{"projection", MeklValue::STRING("planar")}, {"image", MeklValue::INT(0)}}),
           texture("color", "planar", 1)},
-         "Wall", "Internal Error: Expected field textureChannel not found in texture data!\n"},
+         "Wall",
+         "Internal Error: Expected field textureChannel not found in texture data!\n"},
         {"without projection",
          {MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")}, {"image", MeklValue::INT(0)}})},
-         "", "Internal Error: Expected field projection not found in texture data!\n"},
+         "",
+         "Internal Error: Expected field projection not found in texture data!\n"},
         {"accepted without transforms",
          {MeklValue::RECORD({{"textureChannel", MeklValue::STRING("color")},
                              {"projection", MeklValue::STRING("planar")},
                              {"image", MeklValue::INT(1)}})},
-         "Wall", "Internal Error: Expected field transforms not found in texture data!\n"},
+         "Wall",
+         "Internal Error: Expected field transforms not found in texture data!\n"},
     };
     for (const Case& c : cases) {
         Harness h;
@@ -354,8 +360,8 @@ TEST(T3DWriter, CornersWithoutCoordinatesOfTheSetStandAtZero) {
     // out gives the same polygon.
     Harness h;
     const std::string golden = h.write(stTriangleScene(h, 0, 1));
-    MeklValue scene = sceneOf({vertex(0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, 0, 1)},
-                              {face(0, {0, 1, 2})}, {surface({texture("color", "st", 0, {}, 0)})},
+    MeklValue scene = sceneOf({vertex(0, 0, 0), stVertex(2, 0, 0, 1, 0), stVertex(0, 4, 0, 0, 1)}, {face(0, {0, 1, 2})},
+                              {surface({texture("color", "st", 0, {}, 0)})},
                               {image(h.cells, "/maps/skin.bmp", 64, 32)});
     EXPECT_EQ(h.write(scene), golden);
     EXPECT_EQ(h.warnings.text(), "");
@@ -419,14 +425,18 @@ TEST(T3DWriter, APackedMeshWritesWhatItsRecordsWrite) {
     }
     const std::vector<Case> cases = {
         {"a quad", unitSquareAt(5), {face(-1, {0, 1, 2, 3})}, {}},
-        {"two-corner and degenerate faces", unitSquareAt(0),
-         {face(-1, {0, 1}), face(-1, {0, 0, 0}), face(-1, {2})}, {}},
+        {"two-corner and degenerate faces",
+         unitSquareAt(0),
+         {face(-1, {0, 1}), face(-1, {0, 0, 0}), face(-1, {2})},
+         {}},
         {"a concave star of 40 corners", star, {faceOf(-1, starCorners)}, {}},
         {"st texture",
          {stVertex(0, 0, 0, 0, 0), stVertex(1, 0, 0, 1, 0), stVertex(0, 1, 0, 0, 1), vertex(1, 1, 0)},
          {face(0, {0, 1, 2}), face(0, {1, 3, 2})},
          {surface({texture("color", "st", 0, {}, 0)})}},
-        {"planar texture", unitSquareAt(2), {face(0, {0, 1, 2, 3}), face(-1, {3, 2, 1})},
+        {"planar texture",
+         unitSquareAt(2),
+         {face(0, {0, 1, 2, 3}), face(-1, {3, 2, 1})},
          {surface({texture("color", "planar", 0, {rotation("RotateX", 0.5)})})}},
         {"corner outside the vertices", unitSquareAt(0), {face(-1, {0, 1, 2}), face(-1, {0, 4, 2})}, {}},
         {"surface beyond the surfaces", unitSquareAt(0), {face(1, {0, 1, 2})}, {surface({})}},
@@ -486,12 +496,13 @@ TEST(T3DWriter, IndexFailuresThatEndTheFile) {
     // A surface index beyond the surfaces.
     EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(1, {0, 1, 2})}, {surface({})})), Subscript);
     // The accepted texture's image is missing.
-    EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})},
-                                 {surface({texture("color", "planar", 2)})}, {image(h.cells, "a.bmp", 8, 8)})),
+    EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})}, {surface({texture("color", "planar", 2)})},
+                                 {image(h.cells, "a.bmp", 8, 8)})),
                  Subscript);
     // An image without resolution.
-    MeklValue bare = MeklValue::RECORD({{"fileName", neutralFileNameRecord(anyFileNameToMeklNeutral(
-                                                         h.cells.lineTarget, h.cells.lineTarget, "a.bmp"))}});
+    MeklValue bare = MeklValue::RECORD(
+        {{"fileName",
+          neutralFileNameRecord(anyFileNameToMeklNeutral(h.cells.lineTarget, h.cells.lineTarget, "a.bmp"))}});
     EXPECT_THROW(h.write(sceneOf(unitSquareAt(0), {face(0, {0, 1, 2})}, {surface({texture("color", "planar", 0)})},
                                  {bare})),
                  Error);
@@ -541,7 +552,8 @@ TEST(T3DTranslate, AFailureLeavesTheOlderFile) {
     };
     const Case cases[] = {
         {"a failed check", MeklValue::RECORD({})},
-        {"a face of a missing surface after a written one", sceneOf(vertices, {face(-1, {0, 1, 2}), face(3, {0, 1, 2})})},
+        {"a face of a missing surface after a written one",
+         sceneOf(vertices, {face(-1, {0, 1, 2}), face(3, {0, 1, 2})})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

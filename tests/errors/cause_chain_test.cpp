@@ -18,8 +18,7 @@ const std::string kBugHeader = "\nThe bug which caused this:\n";
 const std::string kOtherHeader = "\nThe exception which caused this:\n";
 
 std::string general(const std::string& name) {
-    return "Software bug: Unanticipated exception of type: " + name +
-           " raised with the following message: " + name;
+    return "Software bug: Unanticipated exception of type: " + name + " raised with the following message: " + name;
 }
 
 TEST(CauseChain, ReportWithCause) {
@@ -84,8 +83,7 @@ TEST(CauseChain, ReportWithCause) {
 
 TEST(CauseChain, EmptyContextAndContextEndingInALineEnd) {
     TargetCell cell(target::RaiseError{});
-    EXPECT_EQ(raisedBy([&] { reportWithCause(cell, 1.0, "", Error(1.0, "x")); }),
-              "Error(1," + kErrorHeader + "x)");
+    EXPECT_EQ(raisedBy([&] { reportWithCause(cell, 1.0, "", Error(1.0, "x")); }), "Error(1," + kErrorHeader + "x)");
     EXPECT_EQ(raisedBy([&] {
                   reportWithCause(cell, 1.0, "Error: Could not read input file a.lwo\n",
                                   Error(1.0, "Error in getXYZF coord z"));
@@ -124,9 +122,8 @@ TEST(CauseChain, NestedSitesUnderEachTargetKind) {
     for (const auto& k : cases) {
         EXPECT_EQ(deliver(k.kind,
                           [&](TargetCell& cell) {
-                              withCause(cell, 1.0, outer, [&] {
-                                  withCause(cell, 1.0, inner, [] { throw Subscript(); });
-                              });
+                              withCause(cell, 1.0, outer,
+                                        [&] { withCause(cell, 1.0, inner, [] { throw Subscript(); }); });
                           }),
                   (Delivered{k.raised, k.events, k.dialogs}))
             << kindName(k.kind);
@@ -135,11 +132,8 @@ TEST(CauseChain, NestedSitesUnderEachTargetKind) {
 
 TEST(CauseChain, ThreeLevelsRaiseTheLargestSeverity) {
     TargetCell cell(target::RaiseError{});
-    std::string raised = raisedBy([&] {
-        withCause(cell, 0.5, "c", [&] {
-            withCause(cell, 0.5, "b", [&] { throw Error(0.9, "a"); });
-        });
-    });
+    std::string raised = raisedBy(
+        [&] { withCause(cell, 0.5, "c", [&] { withCause(cell, 0.5, "b", [&] { throw Error(0.9, "a"); }); }); });
     EXPECT_EQ(raised, "Error(0.9,c" + kErrorHeader + "b" + kErrorHeader + "a)");
 }
 
@@ -156,9 +150,7 @@ TEST(CauseChain, GuardedStepPassesItsResultAndBuildsItsContextOnlyOnFailure) {
               "Error(1,Could not get field faces" + kOtherHeader + general("Match") + ")");
     EXPECT_EQ(built, 1);
     // A foreign exception from the step is chained as the program's own.
-    EXPECT_EQ(raisedBy([&] {
-                  withCause(cell, 1.0, "ctx", [] { (void)std::vector<int>().at(1); });
-              }),
+    EXPECT_EQ(raisedBy([&] { withCause(cell, 1.0, "ctx", [] { (void)std::vector<int>().at(1); }); }),
               "Error(1,ctx" + kOtherHeader + general("Subscript") + ")");
 }
 

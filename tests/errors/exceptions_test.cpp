@@ -65,8 +65,7 @@ TEST(ExnName, EveryExceptionHasItsName) {
 }
 
 std::string general(const std::string& name) {
-    return "Software bug: Unanticipated exception of type: " + name +
-           " raised with the following message: " + name;
+    return "Software bug: Unanticipated exception of type: " + name + " raised with the following message: " + name;
 }
 
 TEST(ExcnOutput, TextAndPiecesOfEveryForm) {
@@ -77,8 +76,7 @@ TEST(ExcnOutput, TextAndPiecesOfEveryForm) {
     const std::vector<Case> cases = {
         {make<EGeneric>(EGeneric::of("IndexOutOfRange", "readAt")),
          {"Generic exception of type IndexOutOfRange raised: ", "readAt", "\n"}},
-        {make<EGeneric>(EGeneric::bug("No GUI was created!")),
-         {"Software bug: ", "No GUI was created!", "\n"}},
+        {make<EGeneric>(EGeneric::bug("No GUI was created!")), {"Software bug: ", "No GUI was created!", "\n"}},
         {make<EGeneric>(EGeneric::bug("")), {"Software bug: ", "", "\n"}},
         {make<EGeneric>(EGeneric::of("", "m")), {"Generic exception of type  raised: ", "m", "\n"}},
         // Error and Bug render in the general form: no message, no severity.
@@ -135,18 +133,15 @@ TEST(CurrentException, TranslatesForeignExceptions) {
     const std::vector<Case> cases = {
         {"bad_alloc", [] { throw std::bad_alloc(); }, general("Size")},
         {"bad_array_new_length", [] { throw std::bad_array_new_length(); }, general("Size")},
-        {"length_error", [] { std::string().reserve(std::string().max_size() + 1); },
-         general("Size")},
+        {"length_error", [] { std::string().reserve(std::string().max_size() + 1); }, general("Size")},
         {"out_of_range", [] { (void)std::vector<int>().at(3); }, general("Subscript")},
         {"overflow_error", [] { throw std::overflow_error("o"); }, general("Overflow")},
         {"domain_error", [] { throw std::domain_error("d"); }, general("Domain")},
         {"invalid_argument", [] { (void)std::stod("x"); }, general("Fail")},
         {"ios failure", [] { throw std::ios_base::failure("f"); }, general("Io")},
-        {"system_error",
-         [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+        {"system_error", [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
          "Input/output error\n"},
-        {"other std", [] { throw std::runtime_error("weird state"); },
-         "Software bug: weird state\n"},
+        {"other std", [] { throw std::runtime_error("weird state"); }, "Software bug: weird state\n"},
         {"not std", [] { throw 42; }, "Software bug: Unknown exception\n"},
     };
     for (const auto& c : cases) {

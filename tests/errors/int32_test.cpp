@@ -45,8 +45,7 @@ TEST(Int32, CheckedArithmetic) {
         {"neg", [] { return Int32::neg(kMax); }, std::to_string(-kMax)},
         {"neg min", [] { return Int32::neg(kMin); }, "Overflow"},
         {"fromInt64 in range", [] { return Int32::fromInt64(kMin); }, std::to_string(kMin)},
-        {"fromInt64 out of range", [] { return Int32::fromInt64(std::int64_t{kMax} + 1); },
-         "Overflow"},
+        {"fromInt64 out of range", [] { return Int32::fromInt64(std::int64_t{kMax} + 1); }, "Overflow"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(c.f), c.expected) << c.what;
 }

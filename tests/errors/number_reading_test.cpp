@@ -63,13 +63,13 @@ TEST(NumberReading, Reals) {
         {".5", 0.5},
         {"-.5", -0.5},
         {"5.", 5.0},
-        {"1.5.7", 1.5},     // the longest number at the start
-        {"2e", 2.0},        // an exponent letter without digits is not read
+        {"1.5.7", 1.5},  // the longest number at the start
+        {"2e", 2.0},     // an exponent letter without digits is not read
         {"2e+", 2.0},
         {"3E-2", 0.03},
         {"1e+2x", 100.0},
         {"12.5e3,7", 12500.0},
-        {"0.1", 0.1},       // correctly rounded
+        {"0.1", 0.1},  // correctly rounded
         {"-0", -0.0},
         // No number at the start.
         {"", std::nullopt},

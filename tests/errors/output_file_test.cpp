@@ -219,8 +219,8 @@ TEST(OutputFile, TheSourceFileIsNeverReplaced) {
     fs::create_hard_link(dir / "box.lwo", dir / "hard.lwo");
     TargetCell errorTarget{target::RaiseError{}};
     const std::string source = (dir / "box.lwo").string();
-    for (const std::string& output : {source, (dir / "." / "box.lwo").string(), (dir / "link.lwo").string(),
-                                     (dir / "hard.lwo").string()}) {
+    for (const std::string& output :
+         {source, (dir / "." / "box.lwo").string(), (dir / "link.lwo").string(), (dir / "hard.lwo").string()}) {
         SCOPED_TRACE(output);
         EXPECT_EQ(fileFailureOf([&] { openOutputFile(output, source, errorTarget); }),
                   "Error: Output file is the same as the source file " + output + "!\n");

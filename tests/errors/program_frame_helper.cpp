@@ -48,8 +48,7 @@ public:
 
     void guiMain(ProgramContext& program) override {
         stdOut().write("gui;");
-        if (is("error-escapes-gui") || is("error-escapes-gui-then-flush-fails"))
-            throw Error(1.0, "x");
+        if (is("error-escapes-gui") || is("error-escapes-gui-then-flush-fails")) throw Error(1.0, "x");
         if (is("egeneric-escapes-gui")) throw EGeneric::bug("No GUI was created!");
         if (is("targets")) {
             ReportCells& cells = program.cells;

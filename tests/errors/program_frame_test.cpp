@@ -52,8 +52,7 @@ HelperRun runHelper(const std::string& scenario, const std::string& stdoutPath =
 }
 
 std::string general(const std::string& name) {
-    return "Software bug: Unanticipated exception of type: " + name +
-           " raised with the following message: " + name;
+    return "Software bug: Unanticipated exception of type: " + name + " raised with the following message: " + name;
 }
 
 TEST(ProgramFrame, ExitStatusesAndTexts) {
@@ -78,8 +77,7 @@ TEST(ProgramFrame, ExitStatusesAndTexts) {
         {"error-escapes-gui", 0, start + "sdlQuit;", general("Error")},
         {"egeneric-escapes-gui", 0, start + "sdlQuit;", "Software bug: No GUI was created!\n"},
         // A failing pool drain at the end is a GUI-level failure; the other pool steps are the GUI's.
-        {"drain-fails", 0, start + "drain;sdlQuit;",
-         "Generic exception of type ImageRessource raised: m\n"},
+        {"drain-fails", 0, start + "drain;sdlQuit;", "Generic exception of type ImageRessource raised: m\n"},
         // A failure while an orderly exit ends goes to the top-level handler.
         {"quit-fails", 1, "", "unhandled exception BackendError\n"},
         // After the switch: two cells open dialogs, two raise with the report's severity.

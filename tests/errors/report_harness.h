@@ -38,9 +38,8 @@ inline ReportTarget makeTarget(Kind k, TextOutput& out, DialogRoute& dialogs) {
 }
 
 inline const char* kindName(Kind k) {
-    static const char* const names[] = {"RaiseError",     "RaiseBug",     "ToStream",
-                                        "LineRaiseError", "LineRaiseBug", "Line",
-                                        "Dialog",         "DialogAlt"};
+    static const char* const names[] = {"RaiseError",   "RaiseBug", "ToStream", "LineRaiseError",
+                                        "LineRaiseBug", "Line",     "Dialog",   "DialogAlt"};
     return names[static_cast<int>(k)];
 }
 

@@ -29,12 +29,10 @@ TEST(Reporter, EveryTargetUnderEveryEntryPoint) {
     };
     const std::string prebuilt = "Error(1,Error in getIEEEReal)";
     const std::vector<Case> cases = {
-        {Kind::RaiseError, kNothing, kNothing, "Error(0.25,m)", "Error(0.25,m)", "Error(1,m)",
-         "Error(1,m)"},
+        {Kind::RaiseError, kNothing, kNothing, "Error(0.25,m)", "Error(0.25,m)", "Error(1,m)", "Error(1,m)"},
         {Kind::RaiseBug, kNothing, kNothing, "Bug(0.25,m)", "Bug(0.25,m)", "Bug(1,m)", "Bug(1,m)"},
         {Kind::ToStream, kWritten, kNothing, "none", "Error(0.25,m)", "Bug(1,m)", prebuilt},
-        {Kind::LineRaiseError, kLine, kNothing, "plain Error", "plain Error", "plain Error",
-         "plain Error"},
+        {Kind::LineRaiseError, kLine, kNothing, "plain Error", "plain Error", "plain Error", "plain Error"},
         {Kind::LineRaiseBug, kLine, kNothing, "plain Bug", "plain Bug", "plain Bug", "plain Bug"},
         {Kind::Line, kLine, kNothing, "none", "Error(0.25,m)", "Bug(1,m)", prebuilt},
         {Kind::Dialog, kNothing, kDialog, "none", "Error(0.25,m)", "Bug(1,m)", prebuilt},
@@ -43,11 +41,13 @@ TEST(Reporter, EveryTargetUnderEveryEntryPoint) {
     for (const auto& c : cases) {
         const std::vector<std::pair<std::string, std::function<void(TargetCell&)>>> entries = {
             {c.byMessage, [](TargetCell& cell) { reportMessage(0.25, cell, "m"); }},
-            {c.byMessage, [](TargetCell& cell) { reportMessageWith({0.25, &cell}, "m"); }},
+            {c.byMessage,
+             [](TargetCell& cell) {
+                 reportMessageWith({0.25, &cell}, "m");
+             }},
             {c.byFailure, [](TargetCell& cell) { reportFailure(0.25, cell, "m"); }},
             {c.byBug, [](TargetCell& cell) { reportBug(cell, "m"); }},
-            {c.byPrebuilt,
-             [](TargetCell& cell) { reportThenRaise(cell, "m", Error(1.0, "Error in getIEEEReal")); }},
+            {c.byPrebuilt, [](TargetCell& cell) { reportThenRaise(cell, "m", Error(1.0, "Error in getIEEEReal")); }},
         };
         int entry = 0;
         for (const auto& [expected, run] : entries) {

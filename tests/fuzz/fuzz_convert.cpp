@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         RibRoutes ribRoutes(h->cells.lineTarget);
         RibTokenSet ribTokens;
         registerPredefinedRibTokens(ribTokens);
-        MekaloConverter::ConversionEnvironment env{h->cells, h->access,  h->progress, h->sink,
+        MekaloConverter::ConversionEnvironment env{h->cells,  h->access, h->progress, h->sink,
                                                    ribRoutes, ribTokens, *slTables};
         const auto controls = controlsFor(source.string(), format, (workDir() / name).string(), variant);
         bool unreadable = false;

@@ -12,7 +12,8 @@ using namespace mekalo::MeklCoordTransforms;
 namespace {
 
 std::string invalid(const std::string& name, const std::string& function) {
-    return "Internal Error: Invalid SUMVALUE constructor " + name + " in function MeklCoordTransforms." + function + "\n";
+    return "Internal Error: Invalid SUMVALUE constructor " + name + " in function MeklCoordTransforms." + function +
+           "\n";
 }
 
 const std::string kNoSumForward =
@@ -41,8 +42,8 @@ TEST(MeklCoordTransforms, EachConstructorDecodes) {
         // And back: encoding a decoded step gives the same constructor.
         EXPECT_EQ(encodeTransform(decodeTransform(c.context, k.step)).sumName().view(), k.step.sumName().view());
     }
-    expectPoint(Matrix4x4::Trans::transformPoint(transformToMatrix4x4(c.context, sum("IntDegRotateZ", MeklValue::INT(90))),
-                                                 {1, 0, 0}),
+    expectPoint(Matrix4x4::Trans::transformPoint(
+                    transformToMatrix4x4(c.context, sum("IntDegRotateZ", MeklValue::INT(90))), {1, 0, 0}),
                 0, 1, 0);
 }
 
@@ -57,7 +58,8 @@ TEST(MeklCoordTransforms, MalformedStepsAreReported) {
         {sum("rotateX", MeklValue::REAL(1)), invalid("rotateX", "transformToMatrix4x4")},
         {sum("RotateX", MeklValue::INT(1)), invalid("RotateX", "transformToMatrix4x4")},
         {sum("IntDegRotateZ", MeklValue::REAL(90)), invalid("IntDegRotateZ", "transformToMatrix4x4")},
-        {sum("TranslateXYZ", MeklValue::RECORD({{"x", MeklValue::REAL(1)}})), invalid("TranslateXYZ", "transformToMatrix4x4")},
+        {sum("TranslateXYZ", MeklValue::RECORD({{"x", MeklValue::REAL(1)}})),
+         invalid("TranslateXYZ", "transformToMatrix4x4")},
         {sum("ScaleXYZ", MeklValue::COLOR({1, 1, 1})), invalid("ScaleXYZ", "transformToMatrix4x4")},
         {sum("", MeklValue::REAL(1)), invalid("", "transformToMatrix4x4")},
     };
@@ -84,10 +86,13 @@ TEST(MeklCoordTransforms, InvertTransformF) {
     EXPECT_EQ(invertTransformF(c.error, sum("RotateZ", MeklValue::REAL(0.5))).sumArg().asReal(), -0.5);
     expectPoint(invertTransformF(c.error, sum("TranslateXYZ", point(1, -2, 3))).sumArg().asPoint(), -1, 2, -3);
 
-    EXPECT_THROW(invertTransformF(c.error, sum("IntDegRotateX", MeklValue::INT(std::numeric_limits<std::int32_t>::min()))),
+    EXPECT_THROW(invertTransformF(c.error,
+                                  sum("IntDegRotateX", MeklValue::INT(std::numeric_limits<std::int32_t>::min()))),
                  Overflow);
-    EXPECT_EQ(errorMessage([&] { invertTransformF(c.error, sum("Shear", point(1, 1, 1))); }), invalid("Shear", "invertTransformF"));
-    EXPECT_EQ(errorMessage([&] { invertTransformF(c.error, sum("RotateX", point(1, 1, 1))); }), invalid("RotateX", "invertTransformF"));
+    EXPECT_EQ(errorMessage([&] { invertTransformF(c.error, sum("Shear", point(1, 1, 1))); }),
+              invalid("Shear", "invertTransformF"));
+    EXPECT_EQ(errorMessage([&] { invertTransformF(c.error, sum("RotateX", point(1, 1, 1))); }),
+              invalid("RotateX", "invertTransformF"));
 }
 
 TEST(MeklCoordTransforms, ListsForwardAndInverse) {
@@ -111,7 +116,8 @@ TEST(MeklCoordTransforms, ListsForwardAndInverse) {
 
 TEST(MeklCoordTransforms, ListsStopAtTheFirstMalformedStep) {
     Cells c;
-    const MeklList withRecord{sum("RotateX", MeklValue::REAL(1)), MeklValue::RECORD({}), sum("Bad", MeklValue::REAL(1))};
+    const MeklList withRecord{sum("RotateX", MeklValue::REAL(1)), MeklValue::RECORD({}),
+                              sum("Bad", MeklValue::REAL(1))};
     EXPECT_EQ(errorMessage([&] { transformListToMatrix4x4(c.context, withRecord); }), kNoSumForward);
     EXPECT_EQ(errorMessage([&] { inverseTransformListToMatrix4x4(c.context, withRecord); }),
               "Internal Error: Expected SUMVALUE not found in function MeklCoordTransforms.mapSUMVALUE\n");
@@ -122,7 +128,8 @@ TEST(MeklCoordTransforms, ListsStopAtTheFirstMalformedStep) {
 
 TEST(BMeklCoordTransforms, TwinForBuildingValues) {
     Cells c;
-    expectBitEqual(BMeklCoordTransforms::transformToMatrix4x4(c.error, BLV::SUMVALUE("TranslateXYZ", BLV::POINT({1, 2, 3}))),
+    expectBitEqual(BMeklCoordTransforms::transformToMatrix4x4(c.error,
+                                                              BLV::SUMVALUE("TranslateXYZ", BLV::POINT({1, 2, 3}))),
                    stepToMatrix(TransformStep::translate({1, 2, 3})));
     EXPECT_EQ(errorMessage([&] {
                   BMeklCoordTransforms::transformToMatrix4x4(c.error, BLV::SUMVALUE("TranslateXYZ", BLV::REAL(1)));

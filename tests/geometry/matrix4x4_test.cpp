@@ -81,12 +81,9 @@ TEST(Matrix4x4, TransformPointDividesByWeight) {
         bool raises;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0}, {1, 2, 3}, true},
-        {{0, 0, 0, 0}, {0, 0, 0}, true},
-        {{1, 0, 0, 0}, {0, 5, 5}, true},
-        {{1, 0, 0, 0}, {-0.0, 5, 5}, true},
-        {{1, 0, 0, 0}, {2, 5, 5}, false},
-        {{0, 0, 0, 1}, {NAN, 0, 0}, false},  // a NaN weight is no zero
+        {{0, 0, 0, 0}, {1, 2, 3}, true},  {{0, 0, 0, 0}, {0, 0, 0}, true},
+        {{1, 0, 0, 0}, {0, 5, 5}, true},  {{1, 0, 0, 0}, {-0.0, 5, 5}, true},
+        {{1, 0, 0, 0}, {2, 5, 5}, false}, {{0, 0, 0, 1}, {NAN, 0, 0}, false},  // a NaN weight is no zero
     };
     for (const Case& c : cases) {
         Matrix4x4 m = rows({1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, c.row3);
@@ -104,8 +101,8 @@ TEST(Matrix4x4, TransformPointDividesByWeight) {
 TEST(Matrix4x4, InvertIgnoresRowThree) {
     for (Matrix4x4::Row row3 : {Matrix4x4::Row{0, 0, 0, 1}, Matrix4x4::Row{7, 7, 7, 7}}) {
         Matrix4x4 m = rows({2, 0, 0, 1}, {0, 3, 0, 2}, {0, 0, 4, 3}, row3);
-        expectBitEqual(Matrix4x4Mult::invert(m), rows({0.5, 0, 0, -0.5}, {0, 1.0 / 3.0, 0, -2.0 / 3.0},
-                                                      {0, 0, 0.25, -0.75}, {0, 0, 0, 1}));
+        expectBitEqual(Matrix4x4Mult::invert(m),
+                       rows({0.5, 0, 0, -0.5}, {0, 1.0 / 3.0, 0, -2.0 / 3.0}, {0, 0, 0.25, -0.75}, {0, 0, 0, 1}));
     }
 }
 

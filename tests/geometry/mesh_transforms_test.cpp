@@ -11,12 +11,14 @@ using namespace mekalo::geometry_test;
 namespace {
 
 MeklValue vertex(double x, double y, double z) {
-    return MeklValue::RECORD({{"point", MeklValue::RECORD({{"x", R(x)}, {"tag", MeklValue::INT(7)}, {"y", R(y)}, {"z", R(z)}})},
-                              {"sts", MeklValue::ARRAY({})}});
+    return MeklValue::RECORD(
+        {{"point", MeklValue::RECORD({{"x", R(x)}, {"tag", MeklValue::INT(7)}, {"y", R(y)}, {"z", R(z)}})},
+         {"sts", MeklValue::ARRAY({})}});
 }
 
 MeklValue texture(MeklList transforms) {
-    return MeklValue::RECORD({{"projection", MeklValue::STRING("planar")}, {"transforms", MeklValue::LIST(transforms)}});
+    return MeklValue::RECORD(
+        {{"projection", MeklValue::STRING("planar")}, {"transforms", MeklValue::LIST(transforms)}});
 }
 
 // Two vertices and a face; one surface with two textures, one without any.
@@ -24,10 +26,11 @@ MeklValue smallScene(MeklList vertices) {
     MeklValue faces = MeklValue::LIST({MeklValue::RECORD({{"surface", MeklValue::INT(0)}})});
     return MeklValue::RECORD(
         {{"mesh", MeklValue::RECORD({{"vertices", MeklValue::LIST(vertices)}, {"faces", faces}})},
-         {"surfaces", MeklValue::LIST({MeklValue::RECORD({{"name", MeklValue::STRING("s0")},
-                                                          {"textures", MeklValue::LIST({texture({sum("RotateX", R(0.5))}),
-                                                                                        texture({})})}}),
-                                       MeklValue::RECORD({{"textures", MeklValue::LIST({})}})})},
+         {"surfaces",
+          MeklValue::LIST(
+              {MeklValue::RECORD({{"name", MeklValue::STRING("s0")},
+                                  {"textures", MeklValue::LIST({texture({sum("RotateX", R(0.5))}), texture({})})}}),
+               MeklValue::RECORD({{"textures", MeklValue::LIST({})}})})},
          {"images", MeklValue::LIST({})}});
 }
 
@@ -88,8 +91,10 @@ TEST(MeshTransforms, StepIsLookedAtOnlyWhenThereAreVertices) {
     ASSERT_EQ(transforms.size(), 1u);
     EXPECT_EQ(transforms[0].sumName().view(), "Twist");
 
-    EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshObject(smallScene({vertex(0, 0, 0)}), c.error, c.access, bad); }),
-              "Internal Error: Invalid SUMVALUE constructor Twist in function MeklCoordTransforms.transformToMatrix4x4\n");
+    EXPECT_EQ(
+        errorMessage(
+            [&] { MeklTransformMesh::transformMeshObject(smallScene({vertex(0, 0, 0)}), c.error, c.access, bad); }),
+        "Internal Error: Invalid SUMVALUE constructor Twist in function MeklCoordTransforms.transformToMatrix4x4\n");
 }
 
 TEST(MeshTransforms, Failures) {
@@ -112,7 +117,8 @@ TEST(MeshTransforms, Failures) {
          "Bug: record match error: function updateRecordField"},
     };
     for (const Case& k : objectCases)
-        EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshObject(k.scene, c.error, c.access, step); }), k.message)
+        EXPECT_EQ(errorMessage([&] { MeklTransformMesh::transformMeshObject(k.scene, c.error, c.access, step); }),
+                  k.message)
             << k.what;
     EXPECT_THROW(MeklTransformMesh::transformMeshObject(smallScene({R(1)}), c.error, c.access, step), Match);
 
@@ -125,7 +131,8 @@ TEST(MeshTransforms, Failures) {
         {"texture not a record", withSurfaces({MeklValue::RECORD({{"textures", MeklValue::LIST({R(1)})}})}),
          "Expected RECORD type not found in function MeklTransformMesh.transformTexture!\n"},
         {"texture without transforms",
-         withSurfaces({MeklValue::RECORD({{"textures", MeklValue::LIST({MeklValue::RECORD({{"image", MeklValue::INT(0)}})})}})}),
+         withSurfaces(
+             {MeklValue::RECORD({{"textures", MeklValue::LIST({MeklValue::RECORD({{"image", MeklValue::INT(0)}})})}})}),
          "Expected field transforms not found in Mekl record!\n{image}\n"},
     };
     for (const Case& k : textureCases)
@@ -158,6 +165,8 @@ TEST(MeshTransforms, BuildingLayerMovedByMinusPivot) {
     EXPECT_EQ(done.asRecord().find("name")->value().asString().view(), "layer");
 
     EXPECT_EQ(transformMeshObjectB(c.error, std::nullopt, layer).identity(), layer.identity());
-    EXPECT_EQ(errorMessage([&] { BMeklTransformMesh::transformMeshObject(c.error, BLV::REAL(1), {0, 0, 0}); }),
+    EXPECT_EQ(errorMessage([&] {
+                  BMeklTransformMesh::transformMeshObject(c.error, BLV::REAL(1), {0, 0, 0});
+              }),
               "Expected BUILDINGRECORD type not found in function BMeklTransformMesh.transformMeshObject!\n");
 }

@@ -16,7 +16,8 @@ const std::string kNoST = "Internal error: Record does not contain expected ST d
 
 TEST(PointRecords, RecordToXYZ) {
     Cells c;
-    Point3 p = RecordToXYZ(c.error, MeklValue::RECORD({{"z", R(3)}, {"w", MeklValue::STRING("s")}, {"y", R(2)}, {"x", R(1)}}));
+    Point3 p = RecordToXYZ(c.error,
+                           MeklValue::RECORD({{"z", R(3)}, {"w", MeklValue::STRING("s")}, {"y", R(2)}, {"x", R(1)}}));
     EXPECT_EQ(p.x, 1.0);
     EXPECT_EQ(p.y, 2.0);
     EXPECT_EQ(p.z, 3.0);
@@ -37,7 +38,9 @@ TEST(PointRecords, GetPointField) {
     EXPECT_TRUE(got.asRecord().sameStorage(point.asRecord()));
     EXPECT_EQ(RecordToXYZ(c.error, got).z, 3.0);
 
-    EXPECT_EQ(errorMessage([&] { getPointField(c.error, MeklValue::RECORD({{"x", R(1)}})); }),
+    EXPECT_EQ(errorMessage([&] {
+                  getPointField(c.error, MeklValue::RECORD({{"x", R(1)}}));
+              }),
               "Internal error: Expected record field \"point\" not found!\n");
     EXPECT_THROW(getPointField(c.error, MeklValue::RECORD({{"point", R(1)}})), Match);
     EXPECT_THROW(getPointField(c.error, MeklValue::ARRAY({point})), Match);
@@ -46,7 +49,8 @@ TEST(PointRecords, GetPointField) {
 TEST(PointRecords, RecordToST) {
     Cells c;
     auto st = [](double s, double t) { return MeklValue::RECORD({{"s", R(s)}, {"t", R(t)}}); };
-    MeklValue corner = MeklValue::RECORD({{"vertex", MeklValue::INT(0)}, {"sts", MeklValue::ARRAY({st(0.25, 0.5), st(1, -2)})}});
+    MeklValue corner = MeklValue::RECORD(
+        {{"vertex", MeklValue::INT(0)}, {"sts", MeklValue::ARRAY({st(0.25, 0.5), st(1, -2)})}});
     EXPECT_EQ(RecordToST(c.access, c.error, corner, 0), (std::pair<double, double>(0.25, 0.5)));
     EXPECT_EQ(RecordToST(c.access, c.error, corner, 1), (std::pair<double, double>(1, -2)));
     EXPECT_THROW(RecordToST(c.access, c.error, corner, 2), Subscript);
@@ -57,9 +61,13 @@ TEST(PointRecords, RecordToST) {
     MeklValue notRecord = MeklValue::RECORD({{"sts", MeklValue::ARRAY({R(1)})}});
     EXPECT_THROW(RecordToST(c.access, c.error, notRecord, 0), Match);
 
-    EXPECT_EQ(errorMessage([&] { RecordToST(c.access, c.error, MeklValue::RECORD({{"vertex", MeklValue::INT(0)}}), 0); }),
+    EXPECT_EQ(errorMessage([&] {
+                  RecordToST(c.access, c.error, MeklValue::RECORD({{"vertex", MeklValue::INT(0)}}), 0);
+              }),
               "Could not get field sts\nThe bug which caused this:\nCould not find field sts in forceGetField");
-    EXPECT_EQ(errorMessage([&] { RecordToST(c.access, c.error, MeklValue::RECORD({{"sts", MeklValue::LIST({})}}), 0); }),
+    EXPECT_EQ(errorMessage([&] {
+                  RecordToST(c.access, c.error, MeklValue::RECORD({{"sts", MeklValue::LIST({})}}), 0);
+              }),
               "Could not get field sts\nThe bug which caused this:\narray match error: function forceGetArrayField");
     EXPECT_EQ(errorMessage([&] { RecordToST(c.access, c.error, MeklValue::LIST({}), 0); }),
               "record match error: in function wrapInRECORD");

@@ -37,8 +37,7 @@ TEST(TransformSteps, WholeDegreeRotationsAreExactForQuarterTurns) {
         {StepKind::IntDegRotateY, -360, 0},
         {StepKind::IntDegRotateX, -2147483610, 270},  // the most negative multiple of 90
     };
-    for (const Same& s : same)
-        expectBitEqual(stepToMatrix(intDeg(s.kind, s.a)), stepToMatrix(intDeg(s.kind, s.b)));
+    for (const Same& s : same) expectBitEqual(stepToMatrix(intDeg(s.kind, s.a)), stepToMatrix(intDeg(s.kind, s.b)));
     expectBitEqual(stepToMatrix(intDeg(StepKind::IntDegRotateY, 0)), Matrix4x4::identity());
     expectBitEqual(stepToMatrix(intDeg(StepKind::IntDegRotateZ, 270)),
                    Matrix4x4{{{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}}});

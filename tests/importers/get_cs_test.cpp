@@ -20,9 +20,7 @@ namespace {
 
 // A position `skip` bytes into the input, so that failure positions show
 // where the read began rather than 0.
-InputPosition at(std::string_view bytes, std::size_t skip = 0) {
-    return InputPosition::ofBytes(bytes).advanced(skip);
-}
+InputPosition at(std::string_view bytes, std::size_t skip = 0) { return InputPosition::ofBytes(bytes).advanced(skip); }
 
 // The integer readers: what they give and where they leave the position.
 struct IntCase {
@@ -88,11 +86,9 @@ TEST(GetCs, ShortReadsRaiseTheirTextAtTheStartOfTheRead) {
     };
     const Case cases[] = {
         {"getUWord8", [](auto& p) { GetCs::getUWord8(p); }, "Could not read 1 byte as unsigned integer!"},
-        {"getByteFraction", [](auto& p) { GetCs::getByteFraction(p); },
-         "Could not read 1 byte as unsigned integer!"},
+        {"getByteFraction", [](auto& p) { GetCs::getByteFraction(p); }, "Could not read 1 byte as unsigned integer!"},
         {"getUWord16", [](auto& p) { GetCs::getUWord16(p); }, "Could not read 2 bytes as unsigned integer!"},
-        {"getUWord16LE", [](auto& p) { GetCs::getUWord16LE(p); },
-         "Could not read 2 bytes as unsigned integer!"},
+        {"getUWord16LE", [](auto& p) { GetCs::getUWord16LE(p); }, "Could not read 2 bytes as unsigned integer!"},
         {"getRawWord32", [](auto& p) { GetCs::getRawWord32(p); }, "Could not read 4 bytes as raw word32!"},
         {"getSWord32", [](auto& p) { GetCs::getSWord32(p); }, "Could not read 4 bytes as raw word32!"},
         {"getRawWord32LE", [](auto& p) { GetCs::getRawWord32LE(p); }, "Could not read 4 bytes as raw word32!"},
@@ -268,7 +264,7 @@ TEST(GetCs, PaddedNames) {
     };
     const Case cases[] = {
         {Bytes().text("ab").u8(0).u8(0).text("zz"), "ab", 4},  // NUL and one pad byte
-        {Bytes().text("abc").u8(0).text("zz"), "abc", 4},       // no pad
+        {Bytes().text("abc").u8(0).text("zz"), "abc", 4},      // no pad
         {Bytes{0, 0}, "", 2},
         {Bytes().text("Default").u8(0), "Default", 8},
         {Bytes().text("wood").u8(0).u8(0x55), "wood", 6},  // the pad's value is ignored

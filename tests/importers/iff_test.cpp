@@ -145,14 +145,14 @@ TEST(IFF, SubChunksConsumeTheirPads) {
     Bytes body;
     body.subChunk("COLR", Bytes{1, 2, 3}).subChunk("GLOS", Bytes{9}).subChunk("DIFF", Bytes{0, 128});
     std::vector<std::string> read;
-    InputPosition end = IFF::readSubChunks(
-        static_cast<std::int32_t>(body.size()), at(body),
-        [&](const IFF::ChunkHeader& h, const InputPosition& data) -> std::optional<InputPosition> {
-            if (h.id == "GLOS") return std::nullopt;
-            Read<std::string_view> r = GetCs::getBytes(h.length, "data", data);
-            read.push_back(h.id + ":" + std::to_string(h.length));
-            return r.next;
-        });
+    InputPosition end = IFF::readSubChunks(static_cast<std::int32_t>(body.size()), at(body),
+                                           [&](const IFF::ChunkHeader& h,
+                                               const InputPosition& data) -> std::optional<InputPosition> {
+                                               if (h.id == "GLOS") return std::nullopt;
+                                               Read<std::string_view> r = GetCs::getBytes(h.length, "data", data);
+                                               read.push_back(h.id + ":" + std::to_string(h.length));
+                                               return r.next;
+                                           });
     EXPECT_EQ(read, (std::vector<std::string>{"COLR:3", "DIFF:2"}));
     EXPECT_EQ(end.offset(), body.size());
 }

@@ -45,8 +45,8 @@ Bytes targa(int colourMapType, int imageType, std::uint32_t width, std::uint32_t
     return b.zeros(4);
 }
 
-const Bytes kJpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00, 0x01, 0x01, 0x00,
-                  0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x43, 0x00, 0x08};
+const Bytes kJpeg{0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F',  0x00, 0x01, 0x01,
+                  0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xFF, 0xDB, 0x00, 0x43, 0x00, 0x08};
 
 std::string usingLine(const std::string& w, const std::string& h, const std::string& name) {
     return "Using pixel resolution " + w + "x" + h + " for the image file " + name + "\n";
@@ -157,8 +157,9 @@ TEST(ImageResolutions, MissingFileIsReportedThenWarned) {
     test::TempDir dir;
     Detection r = detect(dir, "missing.bmp", nullptr);
     const std::string name = (dir / "missing.bmp").string();
-    EXPECT_EQ(r.reports, "Could not open file " + name + "\n\nThe exception which caused this:\n"
-                         "No such file or directory\n");
+    EXPECT_EQ(r.reports, "Could not open file " + name +
+                             "\n\nThe exception which caused this:\n"
+                             "No such file or directory\n");
     EXPECT_EQ(r.progress, warningLine(name) + usingLine("512", "256", name));
     EXPECT_EQ(r.w, 512.0);
 }
@@ -194,7 +195,8 @@ TEST(ImageResolutions, OnlyRegularFilesAreOpened) {
     test::TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
     std::filesystem::create_directory(dir / "folder.bmp");
-    for (auto [leaf, reason] : {std::pair{"pipe.bmp", "Not a regular file"}, std::pair{"folder.bmp", "Is a directory"}}) {
+    for (auto [leaf, reason] :
+         {std::pair{"pipe.bmp", "Not a regular file"}, std::pair{"folder.bmp", "Is a directory"}}) {
         SCOPED_TRACE(leaf);
         Detection r = detect(dir, leaf, nullptr);
         const std::string name = (dir / leaf).string();
@@ -244,8 +246,7 @@ TEST(ImageResolutions, GuardedReadersChainTheirFailures) {
     reportSink.clear();
 
     EXPECT_THROW(readTargaResolution(jpeg, "b.jpg", target), Error);
-    EXPECT_EQ(reportSink.text(),
-              exnToTextOrCause("Error: Could not read Targa image file b.jpg\n", NotTargaImage()));
+    EXPECT_EQ(reportSink.text(), exnToTextOrCause("Error: Could not read Targa image file b.jpg\n", NotTargaImage()));
     reportSink.clear();
 
     InputPosition shortBmp = InputPosition::ofBytes(Bytes().text("BM").zeros(20));

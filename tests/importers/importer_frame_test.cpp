@@ -51,7 +51,9 @@ std::string brush() {
 
 std::string lwob() {
     Bytes chunks;
-    chunks.chunk("PNTS", point(0, 0, 0)).chunk("SRFS", Bytes().text("S").u8(0)).chunk("POLS", Bytes().be16(1).be16(0).be16(1));
+    chunks.chunk("PNTS", point(0, 0, 0))
+        .chunk("SRFS", Bytes().text("S").u8(0))
+        .chunk("POLS", Bytes().be16(1).be16(0).be16(1));
     return Bytes().text("FORM").be32(static_cast<std::uint32_t>(chunks.size() + 4)).text("LWOB").bytes(chunks).str();
 }
 
@@ -66,8 +68,9 @@ TEST(ChooseImporter, ChoosesByContent) {
     const std::string file = (dir / "object.lwo").string();
     const Case cases[] = {
         {"LWOB", lwob(), "Reading IFF LWOB (LightWave3D Object before [6]) file " + file + "\n"},
-        {"LWO2", lwo2::form({lwo2::layr(0, {0, 0, 0}, ""), lwo2::pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
-                             lwo2::pols("FACE", {{0, 1, 2}})}),
+        {"LWO2",
+         lwo2::form({lwo2::layr(0, {0, 0, 0}, ""), lwo2::pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+                     lwo2::pols("FACE", {{0, 1, 2}})}),
          "Reading IFF LWO2 (LightWave3D Object after [6]) file " + file + " \n"},
         {"T3D", brush(), "Reading Unreal T3D Brush file " + file + " \n"},
     };
@@ -132,8 +135,8 @@ std::size_t openDescriptors() {
 
 TEST(ChooseImporter, EveryPathClosesTheFile) {
     TempDir dir;
-    const std::string cases[] = {lwob(), brush(), iffHeader("LWOB"), iffHeader("LWO2"), "junk",
-                                 "Begin PolyList\n Begin Polygon\n Pan U=0\n"};
+    const std::string cases[] = {
+        lwob(), brush(), iffHeader("LWOB"), iffHeader("LWO2"), "junk", "Begin PolyList\n Begin Polygon\n Pan U=0\n"};
     const std::size_t before = openDescriptors();
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.substr(0, 12));

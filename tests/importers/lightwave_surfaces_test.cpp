@@ -32,11 +32,7 @@ TEST(TextureTransforms, AxisRotationSitsBetweenScaleAndFinalShift) {
         std::string axisStep;
     };
     const Case cases[] = {
-        {0, "  RotateY(~1.57079632679)\n"},
-        {1, "  RotateX(1.57079632679)\n"},
-        {2, ""},
-        {7, ""},
-        {-1, ""},
+        {0, "  RotateY(~1.57079632679)\n"}, {1, "  RotateX(1.57079632679)\n"}, {2, ""}, {7, ""}, {-1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
@@ -73,8 +69,7 @@ TEST(OpacityFromTransparency, ClampsAndReplacesEveryTransparency) {
          "{\n  name: \"Skin\"\n  opacity: COLOR(0.0, 0.0, 0.0)\n}\n"},
         {"below zero", addRealField(named, "transparency", -0.5),
          "{\n  name: \"Skin\"\n  opacity: COLOR(1.0, 1.0, 1.0)\n}\n"},
-        {"one", addRealField(named, "transparency", 1.0),
-         "{\n  name: \"Skin\"\n  opacity: COLOR(0.0, 0.0, 0.0)\n}\n"},
+        {"one", addRealField(named, "transparency", 1.0), "{\n  name: \"Skin\"\n  opacity: COLOR(0.0, 0.0, 0.0)\n}\n"},
         // The newest transparency counts, and no older one survives.
         {"twice", addRealField(addRealField(named, "transparency", 0.9), "transparency", 0.5),
          "{\n  name: \"Skin\"\n  opacity: COLOR(0.5, 0.5, 0.5)\n}\n"},

@@ -20,9 +20,7 @@ namespace {
 using test::lwo2::field;
 using test::lwo2::Lwo2Reading;
 
-std::string readFixture(const std::string& name) {
-    return test::readFileBytes(test::fixturesDir() / "lwo2" / name);
-}
+std::string readFixture(const std::string& name) { return test::readFileBytes(test::fixturesDir() / "lwo2" / name); }
 
 // The scene's indices point where they should: corners at vertices, faces
 // at surfaces (or -1), textures at images; every corner and every vertex of

@@ -59,11 +59,12 @@ TEST(LWO2Reading, UnknownChunksAndSubChunksAreSkippedWithTheirPads) {
     oddBox.zeros(7);
     Bytes oddSub;
     oddSub.zeros(29);  // like the undocumented block sub-chunks LightWave writes
-    std::string file = form({kLayer, chunk("BBOX", oddBox), kTriangle, pols("FACE", {{0, 1, 2}}), tags({"S"}),
-                             ptag("SURF", {{0, 0}}),
-                             surf("S", "", {subChunk("AUVN", oddSub), realSub("DIFF", 0.5f),
-                                            blok("IMAP", 0x80, {subChunk("AUVU", oddSub), u16Sub("PROJ", 1), u16Sub("IMAG", 0)})}),
-                             clip(0, "a.png")});
+    std::string file = form(
+        {kLayer, chunk("BBOX", oddBox), kTriangle, pols("FACE", {{0, 1, 2}}), tags({"S"}), ptag("SURF", {{0, 0}}),
+         surf("S", "",
+              {subChunk("AUVN", oddSub), realSub("DIFF", 0.5f),
+               blok("IMAP", 0x80, {subChunk("AUVU", oddSub), u16Sub("PROJ", 1), u16Sub("IMAG", 0)})}),
+         clip(0, "a.png")});
     MeklValue scene = r.read(file);
     EXPECT_EQ(points(scene), "(0 0 0)(1 0 0)(0 1 0)");
     EXPECT_EQ(faces(scene), "[0 1 2]/0");
@@ -76,9 +77,9 @@ TEST(LWO2Reading, UnknownChunksAndSubChunksAreSkippedWithTheirPads) {
 // over, and the next sub-chunk is read where the length says it starts.
 TEST(LWO2Reading, TheRestOfALongerSubChunkIsPassedOver) {
     Lwo2Reading r;
-    std::string file = form({kLayer, kTriangle, clip(1, "a.png"),
-                             surf("S", "", {blok("IMAP", 0x80, {subChunk("PROJ", Bytes().be16(2).be16(0xFFFF)),
-                                                                 u16Sub("IMAG", 1)})})});
+    std::string file = form(
+        {kLayer, kTriangle, clip(1, "a.png"),
+         surf("S", "", {blok("IMAP", 0x80, {subChunk("PROJ", Bytes().be16(2).be16(0xFFFF)), u16Sub("IMAG", 1)})})});
     MeklSeq textures = texturesOf(r.read(file), 0);
     ASSERT_EQ(textures.size(), 1u);
     EXPECT_EQ(field(textures[0], "projection").asString(), "spherical");
@@ -95,9 +96,9 @@ TEST(LWO2Reading, PolygonCountsDropTheirFlagsAndIndicesTakeFourBytesFromFF) {
 
 TEST(LWO2Reading, TheLastPointsOfALayerWinAndALaterTagTableReplacesTheFirst) {
     Lwo2Reading r;
-    std::string file = form({tags({"A", "B"}), kLayer, pnts({{9, 9, 9}}), kTriangle, pols("FACE", {{0, 1, 2}, {2, 1, 0}}),
-                             ptag("SURF", {{0, 1}}), tags({"C"}), ptag("SURF", {{1, 0}}),
-                             surf("A", "", {}), surf("B", "", {}), surf("C", "", {})});
+    std::string file = form({tags({"A", "B"}), kLayer, pnts({{9, 9, 9}}), kTriangle,
+                             pols("FACE", {{0, 1, 2}, {2, 1, 0}}), ptag("SURF", {{0, 1}}), tags({"C"}),
+                             ptag("SURF", {{1, 0}}), surf("A", "", {}), surf("B", "", {}), surf("C", "", {})});
     MeklValue scene = r.read(file);
     EXPECT_EQ(points(scene), "(0 0 0)(1 0 0)(0 1 0)");
     EXPECT_EQ(faces(scene), "[0 1 2]/1[2 1 0]/2");
@@ -108,8 +109,8 @@ TEST(LWO2Reading, TheLastPointsOfALayerWinAndALaterTagTableReplacesTheFirst) {
 TEST(LWO2Reading, ANameOrClipNumberGivenTwiceMeansTheLaterOne) {
     Lwo2Reading r;
     std::string file = form({tags({"S"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 0}}),
-                             clip(1, "first.png"), clip(1, "second.png"),
-                             surf("S", "", {}), surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1)})})});
+                             clip(1, "first.png"), clip(1, "second.png"), surf("S", "", {}),
+                             surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1)})})});
     MeklValue scene = r.read(file);
     EXPECT_EQ(faces(scene), "[0 1 2]/1");
     ASSERT_EQ(texturesOf(scene, 1).size(), 1u);
@@ -129,8 +130,9 @@ TEST(LWO2Scene, ClipsOtherThanStillImagesGiveNoImage) {
     const Bytes sequenceClip = chunk("CLIP", Bytes().be32(4).subChunk("ISEQ", sequence));
     const Bytes unusedSequence = chunk("CLIP", Bytes().be32(7).subChunk("ISEQ", sequence));
     std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), sequenceClip, clip(2, "a.png"), unusedSequence,
-                             surf("S", "", {blok("IMAP", 0x80, {idSub("CHAN", "COLR"), u16Sub("IMAG", 4)}),
-                                            blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 2)})})});
+                             surf("S", "",
+                                  {blok("IMAP", 0x80, {idSub("CHAN", "COLR"), u16Sub("IMAG", 4)}),
+                                   blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 2)})})});
     const MeklValue scene = r.read(file);
     EXPECT_EQ(r.lines.text(), "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
     const MeklSeq textures = texturesOf(scene, 0);
@@ -147,15 +149,16 @@ TEST(LWO2Scene, ClipsOtherThanStillImagesGiveNoImage) {
 
 TEST(LWO2Reading, BlocksAreOrderedByOrdinalAndOnlyEnabledImageMapsBecomeTextures) {
     Lwo2Reading r;
-    std::string file = form(
-        {kLayer, kTriangle, clip(1, "a.png"),
-         surf("S", "", {blok("IMAP", 0x90, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 1)}),
-                        blok("IMAP", 0x80, {idSub("CHAN", "COLR"), u16Sub("IMAG", 1)}),
-                        blok("IMAP", 0x88, {idSub("CHAN", "SPEC"), u16Sub("ENAB", 1), u16Sub("IMAG", 1)}),
-                        blok("IMAP", 0x70, {idSub("CHAN", "LUMI"), u16Sub("ENAB", 0), u16Sub("IMAG", 1)}),
-                        blok("PROC", 0x60, {idSub("CHAN", "BUMP"), u16Sub("IMAG", 1)})})});
+    std::string file = form({kLayer, kTriangle, clip(1, "a.png"),
+                             surf("S", "",
+                                  {blok("IMAP", 0x90, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 1)}),
+                                   blok("IMAP", 0x80, {idSub("CHAN", "COLR"), u16Sub("IMAG", 1)}),
+                                   blok("IMAP", 0x88, {idSub("CHAN", "SPEC"), u16Sub("ENAB", 1), u16Sub("IMAG", 1)}),
+                                   blok("IMAP", 0x70, {idSub("CHAN", "LUMI"), u16Sub("ENAB", 0), u16Sub("IMAG", 1)}),
+                                   blok("PROC", 0x60, {idSub("CHAN", "BUMP"), u16Sub("IMAG", 1)})})});
     std::string channels;
-    for (const MeklValue& t : texturesOf(r.read(file), 0)) channels += field(t, "textureChannel").asString().str() + " ";
+    for (const MeklValue& t : texturesOf(r.read(file), 0))
+        channels += field(t, "textureChannel").asString().str() + " ";
     EXPECT_EQ(channels, "color specularity diffusion ");
 }
 
@@ -166,13 +169,14 @@ TEST(LWO2Reading, BlocksWithLongOrdinalsAndHeadersOfDifferentLengthsReadInStepAn
     Lwo2Reading r;
     std::string file = form(
         {kLayer, kTriangle, clip(1, "a.png"),
-         surf("S", "", {blok("IMAP", "\x81", {idSub("CHAN", "DIFF")}, {u16Sub("IMAG", 1)}),
-                        blok("IMAP", "\x80\x80", {idSub("CHAN", "SPEC"), u16Sub("ENAB", 1)}, {u16Sub("IMAG", 1)}),
-                        blok("IMAP", "\x80\x7f\x90", {idSub("CHAN", "LUMI")}, {u16Sub("IMAG", 1)}),
-                        blok("IMAP", "\x80", {idSub("CHAN", "COLR"), u16Sub("ENAB", 1), opac(1.0f)},
-                             {u16Sub("IMAG", 1)})})});
+         surf("S", "",
+              {blok("IMAP", "\x81", {idSub("CHAN", "DIFF")}, {u16Sub("IMAG", 1)}),
+               blok("IMAP", "\x80\x80", {idSub("CHAN", "SPEC"), u16Sub("ENAB", 1)}, {u16Sub("IMAG", 1)}),
+               blok("IMAP", "\x80\x7f\x90", {idSub("CHAN", "LUMI")}, {u16Sub("IMAG", 1)}),
+               blok("IMAP", "\x80", {idSub("CHAN", "COLR"), u16Sub("ENAB", 1), opac(1.0f)}, {u16Sub("IMAG", 1)})})});
     std::string channels;
-    for (const MeklValue& t : texturesOf(r.read(file), 0)) channels += field(t, "textureChannel").asString().str() + " ";
+    for (const MeklValue& t : texturesOf(r.read(file), 0))
+        channels += field(t, "textureChannel").asString().str() + " ";
     EXPECT_EQ(channels, "color luminosity specularity diffusion ");
 }
 
@@ -202,8 +206,8 @@ TEST(LWO2Reading, BlockValuesNameChannelProjectionCoordinateSystemAndAxis) {
         Bytes block;
         block.text("IMAP").be16(0).u8(0x80).u8(0).bytes(subs);
         Lwo2Reading r;
-        MeklSeq textures =
-            texturesOf(r.read(form({kLayer, kTriangle, clip(1, "a.png"), surf("S", "", {subChunk("BLOK", block)})})), 0);
+        MeklSeq textures = texturesOf(
+            r.read(form({kLayer, kTriangle, clip(1, "a.png"), surf("S", "", {subChunk("BLOK", block)})})), 0);
         ASSERT_EQ(textures.size(), 1u) << c.chan;
         const MeklValue& t = textures[0];
         MeklSeq steps = field(t, "transforms").asList();
@@ -219,13 +223,13 @@ TEST(LWO2Reading, BlockValuesNameChannelProjectionCoordinateSystemAndAxis) {
 // writes every surface after the last layer, whatever layer holds the map.
 TEST(LWO2Reading, AVertexMapOfAnotherLayerGivesTheSetOfATexture) {
     Lwo2Reading r;
-    std::string file = form({layr(0, {0, 0, 0}, ""), kTriangle,
-                             vmap("TXUV", 2, "empty", {}), vmap("TXUV", 2, "first", {{0, {0, 0}}}),
-                             vmap("TXUV", 2, "second", {{1, {0, 0}}}),
+    std::string file = form({layr(0, {0, 0, 0}, ""), kTriangle, vmap("TXUV", 2, "empty", {}),
+                             vmap("TXUV", 2, "first", {{0, {0, 0}}}), vmap("TXUV", 2, "second", {{1, {0, 0}}}),
                              layr(1, {0, 0, 0}, ""), kTriangle, clip(1, "a.png"),
-                             surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1), nameSub("VMAP", "second")}),
-                                            blok("IMAP", 0x81, {u16Sub("IMAG", 1), nameSub("VMAP", "empty")}),
-                                            blok("IMAP", 0x82, {u16Sub("IMAG", 1)})})});
+                             surf("S", "",
+                                  {blok("IMAP", 0x80, {u16Sub("IMAG", 1), nameSub("VMAP", "second")}),
+                                   blok("IMAP", 0x81, {u16Sub("IMAG", 1), nameSub("VMAP", "empty")}),
+                                   blok("IMAP", 0x82, {u16Sub("IMAG", 1)})})});
     std::string sets;
     for (const MeklValue& t : texturesOf(r.read(file), 0)) sets += intToString(field(t, "stIndex").asInt()) + " ";
     EXPECT_EQ(sets, "1 ~1 ~1 ") << "an empty map makes no set; a block without VMAP uses none";
@@ -246,8 +250,8 @@ TEST(LWO2Reading, ASurfaceWhoseParentSurfaceIsMissingIsKeptWithAWarning) {
 
 TEST(LWO2Reading, ALayerOfPatchesHasNoFacesAndANotice) {
     Lwo2Reading r;
-    std::string file = form({kLayer, kTriangle, pols("PTCH", {{0, 1, 2}}), tags({"S"}), ptag("SURF", {{0, 0}}),
-                             surf("S", "", {})});
+    std::string file = form(
+        {kLayer, kTriangle, pols("PTCH", {{0, 1, 2}}), tags({"S"}), ptag("SURF", {{0, 0}}), surf("S", "", {})});
     MeklValue scene = r.read(file);
     EXPECT_EQ(faces(scene), "");
     EXPECT_EQ(r.texts.text(),
@@ -266,7 +270,9 @@ const std::string kSubscriptCause =
     "\nThe exception which caused this:\n"
     "Software bug: Unanticipated exception of type: Subscript raised with the following message: Subscript";
 
-std::string syntaxFailure(const std::string& message) { return kReadFailure + kErrorCause + "Syntax error: " + message + "\n"; }
+std::string syntaxFailure(const std::string& message) {
+    return kReadFailure + kErrorCause + "Syntax error: " + message + "\n";
+}
 std::string assemblyFailure(const std::string& message) { return kAssemblyFailure + kErrorCause + message; }
 
 TEST(LWO2Reading, MalformedFilesFailWithTheirMessages) {
@@ -294,28 +300,33 @@ TEST(LWO2Reading, MalformedFilesFailWithTheirMessages) {
         {"points cut short", Bytes().text("FORM").be32(24).text("LWO2").bytes(shortPoints).str(),
          kReadFailure + kErrorCause + "Error in getXYZ\nThe exception which caused this:\n" +
              "Software bug: Unanticipated exception of type: SyntaxError raised with the following message: SyntaxError"},
-        {"a tag past the table", form({tags({"A", "B", "C"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}),
-                                       ptag("SURF", {{0, 3}})}),
+        {"a tag past the table",
+         form({tags({"A", "B", "C"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 3}})}),
          kReadFailure + kSubscriptCause},
         {"TXUV map of dimension 3", form({kLayer, kTriangle, vmap("TXUV", 3, "uv", {{0, {0, 0, 0}}})}),
          assemblyFailure("Internal Error: Wrong dimension of a TXUVVMAP entry!\n")},
-        {"TXUV VMAD of dimension 1", form({kLayer, kTriangle, vmap("TXUV", 2, "uv", {{0, {0, 0}}}),
-                                           pols("FACE", {{0, 1, 2}}), vmad("TXUV", 1, "uv", {{0, {0}, 0}})}),
+        {"TXUV VMAD of dimension 1",
+         form({kLayer, kTriangle, vmap("TXUV", 2, "uv", {{0, {0, 0}}}), pols("FACE", {{0, 1, 2}}),
+               vmad("TXUV", 1, "uv", {{0, {0}, 0}})}),
          assemblyFailure("Internal Error: Wrong dimension of a TXUVVMAD entry!\n")},
-        {"VMAD of an unknown map", form({kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), vmad("TXUV", 2, "uv", {{0, {0, 0}, 0}})}),
+        {"VMAD of an unknown map",
+         form({kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), vmad("TXUV", 2, "uv", {{0, {0, 0}, 0}})}),
          assemblyFailure("Internal error: VMAD name uv not found in TXUVNames!\n")},
-        {"block of an unknown map", form({kLayer, kTriangle, clip(1, "a.png"),
-                                          surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1), nameSub("VMAP", "uv")})})}),
+        {"block of an unknown map",
+         form({kLayer, kTriangle, clip(1, "a.png"),
+               surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 1), nameSub("VMAP", "uv")})})}),
          assemblyFailure("Internal error: VMAP name uv not found in VMAP->stIndex table!")},
-        {"a missing clip", form({kLayer, kTriangle, clip(1, "a.png"), surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 3)})})}),
+        {"a missing clip",
+         form({kLayer, kTriangle, clip(1, "a.png"), surf("S", "", {blok("IMAP", 0x80, {u16Sub("IMAG", 3)})})}),
          assemblyFailure("Internal error: Image index 3 not found!\n")},
-        {"a tag without a surface", form({tags({"Ghost"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 0}})}),
+        {"a tag without a surface",
+         form({tags({"Ghost"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 0}})}),
          assemblyFailure("Internal error: Index for surface Ghost not found in function setFaceSurfaceIndex\n")},
         {"no layer at all", form({tags({"S"})}), assemblyFailure("Internal error: No meshes in mergeMeshList!\n")},
         {"a map entry past the points", form({kLayer, kTriangle, vmap("TXUV", 2, "uv", {{3, {0, 0}}})}),
          kAssemblyFailure + kSubscriptCause},
-        {"a tag past the faces", form({tags({"S"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{1, 0}}),
-                                       surf("S", "", {})}),
+        {"a tag past the faces",
+         form({tags({"S"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{1, 0}}), surf("S", "", {})}),
          kAssemblyFailure + kSubscriptCause},
     };
     for (const Case& c : cases) {

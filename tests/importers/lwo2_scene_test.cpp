@@ -20,21 +20,17 @@ using test::Bytes;
 // first two layers name them across the layers.
 TEST(LWO2Scene, LayersJoinLastFirstMovedByTheirPivotsWithSurfacesNamedAcrossLayers) {
     Lwo2Reading r;
-    std::string file = form({tags({"Skin", "Bone"}),
-                             layr(1, {1, 0, 0}, "Root"), pnts({{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}),
-                             pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 1}}),
+    std::string file = form({tags({"Skin", "Bone"}), layr(1, {1, 0, 0}, "Root"),
+                             pnts({{1, 0, 0}, {2, 0, 0}, {1, 1, 0}}), pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 1}}),
                              layr(2, {0, 2, 0}, "Child", 1), pnts({{0, 2, 0}, {0, 3, 0}, {0, 2, 1}}),
-                             pols("FACE", {{2, 1, 0}}), ptag("SURF", {{0, 0}}),
-                             layr(3, {0, 0, 0}, "Loose"), pnts({{5, 5, 5}}),
-                             surf("Bone", "", {realSub("DIFF", 0.5f)}), surf("Skin", "", {colr(1, 0.5f, 0)})});
-    EXPECT_EQ(printMeklValue(r.read(file)), "{\n  mesh: {\n    vertices: [\n" +
-                  test::vertexText("5.0", "5.0", "5.0") +
-                  test::vertexText("~1.0", "0.0", "0.0") +
-                  test::vertexText("~1.0", "1.0", "0.0") +
-                  test::vertexText("~1.0", "0.0", "1.0") +
-                  test::vertexText("0.0", "0.0", "0.0") +
-                  test::vertexText("1.0", "0.0", "0.0") +
-                  test::vertexText("0.0", "1.0", "0.0") + R"(    ]
+                             pols("FACE", {{2, 1, 0}}), ptag("SURF", {{0, 0}}), layr(3, {0, 0, 0}, "Loose"),
+                             pnts({{5, 5, 5}}), surf("Bone", "", {realSub("DIFF", 0.5f)}),
+                             surf("Skin", "", {colr(1, 0.5f, 0)})});
+    EXPECT_EQ(printMeklValue(r.read(file)),
+              "{\n  mesh: {\n    vertices: [\n" + test::vertexText("5.0", "5.0", "5.0") +
+                  test::vertexText("~1.0", "0.0", "0.0") + test::vertexText("~1.0", "1.0", "0.0") +
+                  test::vertexText("~1.0", "0.0", "1.0") + test::vertexText("0.0", "0.0", "0.0") +
+                  test::vertexText("1.0", "0.0", "0.0") + test::vertexText("0.0", "1.0", "0.0") + R"(    ]
     faces: [
       {
         corners: [
@@ -102,8 +98,7 @@ TEST(LWO2Scene, VertexMapsGiveVerticesTheirCoordinatesAndAVMADOneCorner) {
     Lwo2Reading r;
     std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
                              vmap("TXUV", 2, "uv", {{0, {0.25f, 0.75f}}, {1, {0.5f, 0.5f}}}),
-                             vmap("TXUV", 2, "detail", {{2, {1, 1}}}),
-                             pols("FACE", {{0, 1, 2}, {0, 2, 1}}),
+                             vmap("TXUV", 2, "detail", {{2, {1, 1}}}), pols("FACE", {{0, 1, 2}, {0, 2, 1}}),
                              vmad("TXUV", 2, "uv", {{0, {0.9f, 0.125f}, 1}})});
     EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
   vertices: [
@@ -203,12 +198,13 @@ TEST(LWO2Scene, ClipsBecomeImagesAndAnImageMapBlockATexture) {
     std::string file = form(
         {layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), vmap("TXUV", 2, "uv", {{0, {0.5f, 0.5f}}}),
          clip(3, "Images/wood.png"), clip(1, "C:maps/stone.tga"),
-         surf("Skin", "", {colr(1, 0.5f, 0), realSub("TRAN", 0.25f),
-                           blok("IMAP", 0x80,
-                                {idSub("CHAN", "COLR"), opac(0.5f),
-                                 tmap({pointSub("CNTR", {0.5f, 0, 0}), pointSub("SIZE", {2, 2, 2}),
-                                       pointSub("ROTA", {0.5f, 0.25f, 0}), nameSub("OREF", "(none)"), u16Sub("CSYS", 1)}),
-                                 u16Sub("PROJ", 5), u16Sub("AXIS", 1), u16Sub("IMAG", 1), nameSub("VMAP", "uv")})})});
+         surf("Skin", "",
+              {colr(1, 0.5f, 0), realSub("TRAN", 0.25f),
+               blok("IMAP", 0x80,
+                    {idSub("CHAN", "COLR"), opac(0.5f),
+                     tmap({pointSub("CNTR", {0.5f, 0, 0}), pointSub("SIZE", {2, 2, 2}),
+                           pointSub("ROTA", {0.5f, 0.25f, 0}), nameSub("OREF", "(none)"), u16Sub("CSYS", 1)}),
+                     u16Sub("PROJ", 5), u16Sub("AXIS", 1), u16Sub("IMAG", 1), nameSub("VMAP", "uv")})})});
     MeklValue scene = r.read(file);
     EXPECT_EQ(printMeklValue(field(scene, "images")), R"([
   {
@@ -264,11 +260,12 @@ TEST(LWO2Scene, ClipsBecomeImagesAndAnImageMapBlockATexture) {
 // 0, no parent, pivot at the origin) holds them.
 TEST(LWO2Scene, GeometryBeforeAnyLayerChunkFormsAFirstLayer) {
     Lwo2Reading r;
-    std::string file = form({pnts({{2, 0, 0}}), pols("FACE", {{0}}), layr(1, {1, 1, 1}, "Second"), pnts({{1, 1, 1}}),
-                             pols("FACE", {{0}})});
-    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")),
-              "{\n  vertices: [\n" + test::vertexText("0.0", "0.0", "0.0", 4) + test::vertexText("2.0", "0.0", "0.0", 4) +
-                  R"(  ]
+    std::string file = form(
+        {pnts({{2, 0, 0}}), pols("FACE", {{0}}), layr(1, {1, 1, 1}, "Second"), pnts({{1, 1, 1}}), pols("FACE", {{0}})});
+    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), "{\n  vertices: [\n" +
+                                                               test::vertexText("0.0", "0.0", "0.0", 4) +
+                                                               test::vertexText("2.0", "0.0", "0.0", 4) +
+                                                               R"(  ]
   faces: [
     {
       corners: [
@@ -298,9 +295,8 @@ TEST(LWO2Scene, GeometryBeforeAnyLayerChunkFormsAFirstLayer) {
 // tag name: neither has a surface.
 TEST(LWO2Scene, FacesThatNoSurfaceTagNamesHaveNoSurface) {
     Lwo2Reading r;
-    std::string file = form({tags({"", "S"}), layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}),
-                             pols("FACE", {{0}, {0}, {0}}), ptag("SURF", {{0, 1}, {2, 0}}), ptag("COLR", {{1, 1}}),
-                             surf("S", "", {})});
+    std::string file = form({tags({"", "S"}), layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), pols("FACE", {{0}, {0}, {0}}),
+                             ptag("SURF", {{0, 1}, {2, 0}}), ptag("COLR", {{1, 1}}), surf("S", "", {})});
     EXPECT_EQ(printMeklValue(field(field(r.read(file), "mesh"), "faces")), R"([
   {
     corners: [
@@ -340,9 +336,10 @@ TEST(LWO2Scene, TexturesWithoutAnImageAreLeftOutAndOneWithoutAMapUsesNoSet) {
     Lwo2Reading r;
     std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{0, 0, 0}}), vmap("TXUV", 2, "uv", {{0, {1, 1}}}),
                              clip(2, "a.png"),
-                             surf("S", "", {blok("IMAP", 0x80, {idSub("CHAN", "COLR")}),
-                                            blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 0)}),
-                                            blok("IMAP", 0x82, {idSub("CHAN", "SPEC"), u16Sub("IMAG", 2)})})});
+                             surf("S", "",
+                                  {blok("IMAP", 0x80, {idSub("CHAN", "COLR")}),
+                                   blok("IMAP", 0x81, {idSub("CHAN", "DIFF"), u16Sub("IMAG", 0)}),
+                                   blok("IMAP", 0x82, {idSub("CHAN", "SPEC"), u16Sub("IMAG", 2)})})});
     EXPECT_EQ(printMeklValue(field(r.read(file), "surfaces")), R"([
   {
     name: "S"
@@ -371,8 +368,9 @@ TEST(LWO2Scene, TexturesWithoutAnImageAreLeftOutAndOneWithoutAMapUsesNoSet) {
   }
 ]
 )");
-    EXPECT_EQ(r.lines.text(), "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n"
-                              "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
+    EXPECT_EQ(r.lines.text(),
+              "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n"
+              "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
 }
 
 // Two POLS chunks in one layer: its polygons are dropped with the notice,
@@ -425,8 +423,8 @@ TEST(LWO2Scene, LayersWhoseParentNamesNoLayerStandAtTheTop) {
         std::string warnings;
     };
     const Case cases[] = {
-        {"parent 0xFFFF", form({layr(0, {1, 0, 0}, "A", 0xFFFF), pnts({{1, 0, 0}}), layr(1, {0, 1, 0}, "B", 0xFFFF),
-                                pnts({{0, 1, 0}})}),
+        {"parent 0xFFFF",
+         form({layr(0, {1, 0, 0}, "A", 0xFFFF), pnts({{1, 0, 0}}), layr(1, {0, 1, 0}, "B", 0xFFFF), pnts({{0, 1, 0}})}),
          test::vertexText("0.0", "0.0", "0.0", 4) + test::vertexText("0.0", "0.0", "0.0", 4), ""},
         {"a parent that does not exist",
          form({layr(1, {1, 0, 0}, "A"), pnts({{1, 0, 0}}), layr(2, {0, 1, 0}, "B", 7), pnts({{0, 2, 0}})}),
@@ -441,7 +439,8 @@ TEST(LWO2Scene, LayersWhoseParentNamesNoLayerStandAtTheTop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Lwo2Reading r;
-        EXPECT_EQ(printMeklValue(field(r.read(c.file), "mesh")), "{\n  vertices: [\n" + c.vertices + "  ]\n  faces: []\n}\n");
+        EXPECT_EQ(printMeklValue(field(r.read(c.file), "mesh")),
+                  "{\n  vertices: [\n" + c.vertices + "  ]\n  faces: []\n}\n");
         EXPECT_EQ(r.lines.text(), c.warnings);
     }
 }

@@ -47,8 +47,8 @@ Bytes real(float v) {
 }
 
 struct Read {
-    std::string scene;   // the scene text, or the error message
-    std::string reports; // warnings and notices
+    std::string scene;    // the scene text, or the error message
+    std::string reports;  // warnings and notices
 };
 
 Read readBytes(const Bytes& file, const std::string& name = "obj.lwo") {
@@ -100,9 +100,9 @@ Bytes fullObject() {
 // sub-chunk changed, the channels in sub-chunk order, then "name", "opacity"
 // (from TRAN) and the finished "textures".
 const std::string kFullObjectScene = "{\n  mesh: {\n    vertices: [\n" + vertexText("0.0", "0.0", "0.0") +
-                                      vertexText("1.0", "0.0", "0.0") + vertexText("1.0", "1.0", "0.0") +
-                                      vertexText("0.0", "1.0", "~2.5") + "    ]\n    faces: [\n" +
-                                      faceText({0, 1, 2}, 0) + faceText({0, 2, 3}, 1) + faceText({1, 2, 3}, 1) + R"(    ]
+                                     vertexText("1.0", "0.0", "0.0") + vertexText("1.0", "1.0", "0.0") +
+                                     vertexText("0.0", "1.0", "~2.5") + "    ]\n    faces: [\n" +
+                                     faceText({0, 1, 2}, 0) + faceText({0, 2, 3}, 1) + faceText({1, 2, 3}, 1) + R"(    ]
   }
   surfaces: [
     {
@@ -215,13 +215,15 @@ TEST(LWOBImport, DetailPolygonsAndSurfaceNumbersOutOfRange) {
     pols.bytes(u16(2)).bytes(polygon({2, 1, 0}, 2)).bytes(polygon({1, 2, 0}, 1));
     pols.bytes(polygon({0, 1, 7}, 0)).bytes(polygon({2, 0, 1}, 3)).bytes(polygon({1, 0, 2}, 0x8000)).bytes(u16(0));
     Read r = readBytes(minimal(pols));
-    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + faceText({0, 1, 2}, 0) + faceText({2, 1, 0}, 1) + faceText({1, 2, 0}, 0) +
-                                    faceText({0, 1, 7}, -1) + faceText({2, 0, 1}, -1) + faceText({1, 0, 2}, -1) + "    ]\n");
+    EXPECT_EQ(facesOf(r.scene), "    faces: [\n" + faceText({0, 1, 2}, 0) + faceText({2, 1, 0}, 1) +
+                                    faceText({1, 2, 0}, 0) + faceText({0, 1, 7}, -1) + faceText({2, 0, 1}, -1) +
+                                    faceText({1, 0, 2}, -1) + "    ]\n");
     EXPECT_EQ(r.reports, std::string(LWOBToMeklScene::kSurfaceOutOfRangeWarning) + "\n");
 }
 
 TEST(LWOBImport, ReadFailuresAndTheirChains) {
-    const std::string syntax = "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nSyntax error: ";
+    const std::string syntax =
+        "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nSyntax error: ";
     const std::string tail = "\n\nThe exception which caused this:\n" + kSyntaxErrorText;
     Bytes pnts = Bytes().chunk("PNTS", point(0, 0, 0));
     Bytes srfs = Bytes().chunk("SRFS", names({"A"}));
@@ -248,14 +250,26 @@ TEST(LWOBImport, ReadFailuresAndTheirChains) {
         // the syntax-error layer.
         {"point cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be32(12).zeros(8),
          "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nError in getIEEEPoint\n"
-         "The exception which caused this:\n" + kSyntaxErrorText},
+         "The exception which caused this:\n" +
+             kSyntaxErrorText},
         {"length cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be16(0),
          "Error: Could not read input file bad.lwo\n\nThe error which caused this:\n"
-         "Error in GetCs.getSWord32 in readChunk length\nThe exception which caused this:\n" + kSyntaxErrorText},
+         "Error in GetCs.getSWord32 in readChunk length\nThe exception which caused this:\n" +
+             kSyntaxErrorText},
         {"colour cut short",
-         Bytes().text("FORM").be32(40).text("LWOB").text("SURF").be32(10).bytes(names({"S"})).text("COLR").be16(4).u8(1),
+         Bytes()
+             .text("FORM")
+             .be32(40)
+             .text("LWOB")
+             .text("SURF")
+             .be32(10)
+             .bytes(names({"S"}))
+             .text("COLR")
+             .be16(4)
+             .u8(1),
          "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nError in getSURFSubchunk COLR\n"
-         "The exception which caused this:\n" + kSyntaxErrorText},
+         "The exception which caused this:\n" +
+             kSyntaxErrorText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,7 +290,7 @@ TEST(LWOBImport, LongChunksKeepTheStreamInStep) {
     Bytes pnts = point(0, 0, 0).bytes(point(1, 0, 0)).bytes(point(0, 1, 0)).bytes(Bytes{9, 9, 9, 9});  // 40 bytes
     Bytes sub;
     sub.subChunk("LUMI", Bytes{0x01, 0x00, 0x77, 0x77})  // 4 bytes, 2 read
-        .subChunk("TCLR", Bytes{1, 2, 3, 4, 5})           // no texture: warned and dropped
+        .subChunk("TCLR", Bytes{1, 2, 3, 4, 5})          // no texture: warned and dropped
         .subChunk("DIFF", u16(64));
     Bytes file = form(Bytes()
                           .chunk("PNTS", pnts)
@@ -300,10 +314,7 @@ TEST(LWOBImport, LastChunkCutShortAfterItsFields) {
 }
 
 TEST(LWOBImport, FormLengthDecidesWhereTheChunksEnd) {
-    Bytes chunks = Bytes()
-                       .chunk("PNTS", point(0, 0, 0))
-                       .chunk("SRFS", names({"A"}))
-                       .chunk("POLS", polygon({0}, 1));
+    Bytes chunks = Bytes().chunk("PNTS", point(0, 0, 0)).chunk("SRFS", names({"A"})).chunk("POLS", polygon({0}, 1));
     // A FORM that ends before the SURF chunk: the SURF is never read.
     Bytes shortForm;
     shortForm.text("FORM").be32(static_cast<std::uint32_t>(chunks.size() + 4)).text("LWOB").bytes(chunks);
@@ -372,9 +383,10 @@ TEST(LWOBImport, TexturesSharingAFileShareOneImage) {
     std::string indices;
     while ((at = r.scene.find("image: ", at)) != std::string::npos) indices += r.scene.substr(at += 7, 1);
     EXPECT_EQ(indices, "001");
-    EXPECT_NE(r.scene.find("  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
-                           "        volume: \"\"\n      }\n    }\n    {\n      fileName: {\n        absolute: false\n"
-                           "        path: \"img/x.bmp\"\n"),
+    EXPECT_NE(r.scene.find(
+                  "  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
+                  "        volume: \"\"\n      }\n    }\n    {\n      fileName: {\n        absolute: false\n"
+                  "        path: \"img/x.bmp\"\n"),
               std::string::npos)
         << r.scene;
 }
@@ -403,8 +415,9 @@ TEST(LWOBImport, TexturesWithoutAnImageAreLeftOut) {
     for (std::size_t at = 0; (at = r.scene.find("textureChannel: ", at)) != std::string::npos; ++at) ++textures;
     EXPECT_EQ(textures, 2u) << r.scene;  // the colour texture of each surface named "A"
     EXPECT_NE(r.scene.find("textureChannel: \"color\"\n          image: 0\n"), std::string::npos) << r.scene;
-    EXPECT_NE(r.scene.find("  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
-                           "        volume: \"\"\n      }\n    }\n  ]\n"),
+    EXPECT_NE(r.scene.find(
+                  "  images: [\n    {\n      fileName: {\n        absolute: false\n        path: \"img/w.bmp\"\n"
+                  "        volume: \"\"\n      }\n    }\n  ]\n"),
               std::string::npos)
         << r.scene;
 }

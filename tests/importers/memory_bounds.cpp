@@ -99,24 +99,33 @@ TEST(MemoryBounds, ClaimsBeyondTheFileAreRefusedWithoutAllocatingThem) {
         {"LWOB points: a length of 2^31 - 16", Reader::LWOB,
          formClaiming("LWOB", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))), framed("Error in getIEEEPoint")},
         {"LWOB polygons of 65,535 corners without their corners", Reader::LWOB,
-         formClaiming("LWOB", Bytes().chunk("PNTS", points(3)).bytes(lwobBase).bytes(claimedChunk("POLS", 0x7FFFFFF0u, longPolygons))),
+         formClaiming(
+             "LWOB",
+             Bytes().chunk("PNTS", points(3)).bytes(lwobBase).bytes(claimedChunk("POLS", 0x7FFFFFF0u, longPolygons))),
          lwobSyntax("Could not read 2 bytes as unsigned integer!")},
         {"LWOB surface names past the end", Reader::LWOB,
-         formClaiming("LWOB", claimedChunk("SRFS", 0x7FFFFFF0u, Bytes().text("A").u8(0))), lwobSyntax("Could not read chunk data in chunk SRFS")},
-        {"LWOB unknown chunk past the end", Reader::LWOB, formClaiming("LWOB", claimedChunk("ABCD", 0x7FFFFFF0u, Bytes().zeros(100))),
+         formClaiming("LWOB", claimedChunk("SRFS", 0x7FFFFFF0u, Bytes().text("A").u8(0))),
+         lwobSyntax("Could not read chunk data in chunk SRFS")},
+        {"LWOB unknown chunk past the end", Reader::LWOB,
+         formClaiming("LWOB", claimedChunk("ABCD", 0x7FFFFFF0u, Bytes().zeros(100))),
          lwobSyntax("Could not read chunk data in chunk ABCD")},
         {"LWOB form of 2^31 - 1 bytes", Reader::LWOB,
-         Bytes().text("FORM").be32(0x7FFFFFFFu).text("LWOB").bytes(Bytes().chunk("PNTS", points(3))), lwobSyntax("Could not read IFF chunk ID!")},
+         Bytes().text("FORM").be32(0x7FFFFFFFu).text("LWOB").bytes(Bytes().chunk("PNTS", points(3))),
+         lwobSyntax("Could not read IFF chunk ID!")},
         {"LWO2 points: a length of 2^31 - 16", Reader::LWO2,
          formClaiming("LWO2", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))), framed("Error in getXYZ")},
         {"LWO2 polygons of 1023 corners without their corners", Reader::LWO2,
-         formClaiming("LWO2", claimedChunk("POLS", 0x7FFFFFF0u, Bytes().text("FACE").be16(1023).be16(0).be16(1))), lwo2Syntax("Could not repeat parser the last 1021 times!")},
+         formClaiming("LWO2", claimedChunk("POLS", 0x7FFFFFF0u, Bytes().text("FACE").be16(1023).be16(0).be16(1))),
+         lwo2Syntax("Could not repeat parser the last 1021 times!")},
         {"LWO2 vertex map of 65,535 dimensions", Reader::LWO2,
          formClaiming("LWO2", claimedChunk("VMAP", 0x7FFFFFF0u, wideMap)), framed("Error in getIEEEReal")},
-        {"LWO2 tags past the end", Reader::LWO2, formClaiming("LWO2", claimedChunk("TAGS", 0x7FFFFFF0u, Bytes().text("A").u8(0))),
+        {"LWO2 tags past the end", Reader::LWO2,
+         formClaiming("LWO2", claimedChunk("TAGS", 0x7FFFFFF0u, Bytes().text("A").u8(0))),
          lwo2Syntax("Could not read chunk data in chunk TAGS")},
         {"LWO2 polygon tags past the end", Reader::LWO2,
-         formClaiming("LWO2", Bytes().chunk("TAGS", Bytes().text("A").u8(0)).bytes(claimedChunk("PTAG", 0x7FFFFFF0u, Bytes().text("SURF").be16(0).be16(0)))),
+         formClaiming("LWO2", Bytes()
+                                  .chunk("TAGS", Bytes().text("A").u8(0))
+                                  .bytes(claimedChunk("PTAG", 0x7FFFFFF0u, Bytes().text("SURF").be16(0).be16(0)))),
          lwo2Syntax("Could not read 4 bytes as raw word32!")},
     };
     for (const Case& c : cases) {
@@ -138,7 +147,8 @@ Bytes lwobPolygons(int polygons, int corners) {
         for (int k = 0; k < corners; ++k) pols.be16(static_cast<std::uint32_t>(k % 3));
         pols.be16(1);
     }
-    return formClaiming("LWOB", Bytes().chunk("PNTS", points(3)).chunk("SRFS", Bytes().text("A").u8(0)).chunk("POLS", pols));
+    return formClaiming("LWOB",
+                        Bytes().chunk("PNTS", points(3)).chunk("SRFS", Bytes().text("A").u8(0)).chunk("POLS", pols));
 }
 
 Bytes lwo2Polygons(int polygons, int corners) {
@@ -196,7 +206,8 @@ Bytes lwobSharedTextures(int names, int textures) {
     Bytes surf = Bytes().text("A").u8(0);
     for (int t = 0; t < textures; ++t) surf.subChunk("CTEX", Bytes());
     Bytes pols = Bytes().be16(3).be16(0).be16(1).be16(2).be16(1);
-    return formClaiming("LWOB", Bytes().chunk("PNTS", points(3)).chunk("SRFS", srfs).chunk("SURF", surf).chunk("POLS", pols));
+    return formClaiming("LWOB",
+                        Bytes().chunk("PNTS", points(3)).chunk("SRFS", srfs).chunk("SURF", surf).chunk("POLS", pols));
 }
 
 }  // namespace

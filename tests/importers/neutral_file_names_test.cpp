@@ -64,8 +64,8 @@ TEST(NeutralFileNames, PlatformNamesBothWays) {
         {"\\Images\\wood.iff", {true, "Images/wood.iff", ""}, true, "C:\\Images\\wood.iff", "/Images/wood.iff"},
         {"C:wood.iff", {true, "wood.iff", "C"}, true, "C:\\wood.iff", "/C/wood.iff"},
         {"D:\\\\x\\y", {true, "x/y", "D"}, false, "D:\\x\\y", "/D/x/y"},  // every leading separator dropped
-        {"/a:b", {true, "a:b", ""}, false, "C:\\a:b", "/a:b"},             // "/" decides before ":"
-        {"//x", {true, "/x", ""}, false, "C:\\\\x", "//x"},                // only one character dropped
+        {"/a:b", {true, "a:b", ""}, false, "C:\\a:b", "/a:b"},            // "/" decides before ":"
+        {"//x", {true, "/x", ""}, false, "C:\\\\x", "//x"},               // only one character dropped
         {"", {false, "", ""}, false, "", ""},
         {"E:", {true, "", "E"}, true, "E:\\", "/E/"},
         {"a\\b:\\c\\d", {true, "c/d", "a/b"}, false, "a/b:\\c\\d", "/a/b/c/d"},
@@ -97,13 +97,19 @@ TEST(NeutralFileNames, LightWaveNames) {
     };
     const Case cases[] = {
         {"Images:wood.iff", {true, "Images/wood.iff", std::nullopt}, "Images:\\wood.iff", "/Images/wood.iff"},
-        {"Images:tex/wood.iff", {true, "Images/tex/wood.iff", std::nullopt}, "Images:\\tex\\wood.iff",
+        {"Images:tex/wood.iff",
+         {true, "Images/tex/wood.iff", std::nullopt},
+         "Images:\\tex\\wood.iff",
          "/Images/tex/wood.iff"},
-        {"images/sign/BG.jpg", {false, "images/sign/BG.jpg", std::nullopt}, "images\\sign\\BG.jpg",
+        {"images/sign/BG.jpg",
+         {false, "images/sign/BG.jpg", std::nullopt},
+         "images\\sign\\BG.jpg",
          "images/sign/BG.jpg"},
         {"C:Users/x.png", {true, "C/Users/x.png", std::nullopt}, "C:\\Users\\x.png", "/C/Users/x.png"},
         {"X:", {true, "X/", std::nullopt}, "X:\\", "/X/"},
-        {"..\\..\\3DS\\m_rifl.bmp", {false, "..\\..\\3DS\\m_rifl.bmp", std::nullopt}, "..\\..\\3DS\\m_rifl.bmp",
+        {"..\\..\\3DS\\m_rifl.bmp",
+         {false, "..\\..\\3DS\\m_rifl.bmp", std::nullopt},
+         "..\\..\\3DS\\m_rifl.bmp",
          "..\\..\\3DS\\m_rifl.bmp"},  // no separator translation
     };
     for (const Case& c : cases) {

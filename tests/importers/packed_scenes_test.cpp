@@ -56,8 +56,7 @@ void expectViewAgrees(const MeklValue& scene, const std::string& name) {
         ASSERT_EQ(corners.size(), view->cornersOf(f).size()) << name;
         for (std::size_t c = 0; c < corners.size(); ++c) {
             ASSERT_EQ(fieldOf(corners[c], MeklScene::kVertex).asInt(), view->cornersOf(f)[c]) << name;
-            expectSameSts(corners[c], view->cornerSts, view->firstCorner(f) + c,
-                          name + " face " + std::to_string(f));
+            expectSameSts(corners[c], view->cornerSts, view->firstCorner(f) + c, name + " face " + std::to_string(f));
         }
     }
 }

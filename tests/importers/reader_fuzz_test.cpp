@@ -31,8 +31,7 @@ void guarded(const char* reader, const std::string& input, F&& f) {
         f();
     } catch (const Exn&) {
     } catch (const std::exception& e) {
-        ADD_FAILURE() << reader << " raised a foreign exception (" << e.what() << ") on " << input.size()
-                      << " bytes";
+        ADD_FAILURE() << reader << " raised a foreign exception (" << e.what() << ") on " << input.size() << " bytes";
     }
 }
 
@@ -41,54 +40,56 @@ void guarded(const char* reader, const std::string& input, F&& f) {
 void walkLightWave(const InputPosition& start) {
     Read<IFF::ChunkHeader> form = IFF::readChunkHeader(start);
     Read<std::string> type = GetCs::readChunkId(form.next);
-    IFF::walkChunks(Int32::sub(form.value.length, 4), type.next, [](const IFF::ChunkHeader& h, const InputPosition& data) {
-        std::optional<InputPosition> end;
-        if (h.id == "PNTS") {
-            InputPosition p = data;
-            for (std::int32_t n = h.length / 12; n > 0; --n) p = GetCs::getXYZ(p).next;
-            end = p;
-        } else if (h.id == "POLS") {
-            InputPosition p = data;
-            const std::size_t stop = data.offset() + static_cast<std::size_t>(std::max(h.length, 0));
-            while (p.offset() < stop) {
-                Read<std::int32_t> count = GetCs::getUWord16(p);
-                p = count.next;
-                for (std::int32_t i = 0; i < (count.value & 0x3FF); ++i) {
-                    auto index = GetCs::getVXIndexOpt(p);
-                    if (!index) break;
-                    p = index->next;
+    IFF::walkChunks(
+        Int32::sub(form.value.length, 4), type.next, [](const IFF::ChunkHeader& h, const InputPosition& data) {
+            std::optional<InputPosition> end;
+            if (h.id == "PNTS") {
+                InputPosition p = data;
+                for (std::int32_t n = h.length / 12; n > 0; --n) p = GetCs::getXYZ(p).next;
+                end = p;
+            } else if (h.id == "POLS") {
+                InputPosition p = data;
+                const std::size_t stop = data.offset() + static_cast<std::size_t>(std::max(h.length, 0));
+                while (p.offset() < stop) {
+                    Read<std::int32_t> count = GetCs::getUWord16(p);
+                    p = count.next;
+                    for (std::int32_t i = 0; i < (count.value & 0x3FF); ++i) {
+                        auto index = GetCs::getVXIndexOpt(p);
+                        if (!index) break;
+                        p = index->next;
+                    }
                 }
+                end = p;
+            } else if (h.id == "SRFS" || h.id == "TAGS") {
+                Read<std::string_view> bytes = GetCs::getBytes(h.length, "Could not read chunk data in chunk " + h.id,
+                                                               data);
+                GetCs::vectorToStrings(bytes.value);
+                end = bytes.next;
+            } else if (h.id == "SURF") {
+                Read<GetCs::PaddedName> name = GetCs::getString(data);
+                end = IFF::readSubChunks(Int32::sub(h.length, name.value.bytesUsed), name.next,
+                                         [](const IFF::ChunkHeader& s,
+                                            const InputPosition& sub) -> std::optional<InputPosition> {
+                                             if (s.id == "COLR") {
+                                                 Read<Point3> c = GetCs::getXYZ(sub);
+                                                 return GetCs::skipBytes(Int32::sub(s.length, 12), s.id, c.next);
+                                             }
+                                             if (s.id == "DIFF") {
+                                                 Read<double> d = GetCs::getIEEEReal(sub);
+                                                 return GetCs::skipBytes(Int32::sub(s.length, 4), s.id, d.next);
+                                             }
+                                             if (s.id == "TIMG") return GetCs::getString(sub).next;
+                                             if (s.id == "TFLG") return GetCs::getUWord16(sub).next;
+                                             if (s.id == "COLB") {
+                                                 InputPosition p = GetCs::getByteFraction(sub).next;
+                                                 p = GetCs::getUWord8(p).next;
+                                                 return GetCs::getSWord32(p).next;
+                                             }
+                                             return std::nullopt;
+                                         });
             }
-            end = p;
-        } else if (h.id == "SRFS" || h.id == "TAGS") {
-            Read<std::string_view> bytes = GetCs::getBytes(h.length, "Could not read chunk data in chunk " + h.id, data);
-            GetCs::vectorToStrings(bytes.value);
-            end = bytes.next;
-        } else if (h.id == "SURF") {
-            Read<GetCs::PaddedName> name = GetCs::getString(data);
-            end = IFF::readSubChunks(
-                Int32::sub(h.length, name.value.bytesUsed), name.next,
-                [](const IFF::ChunkHeader& s, const InputPosition& sub) -> std::optional<InputPosition> {
-                    if (s.id == "COLR") {
-                        Read<Point3> c = GetCs::getXYZ(sub);
-                        return GetCs::skipBytes(Int32::sub(s.length, 12), s.id, c.next);
-                    }
-                    if (s.id == "DIFF") {
-                        Read<double> d = GetCs::getIEEEReal(sub);
-                        return GetCs::skipBytes(Int32::sub(s.length, 4), s.id, d.next);
-                    }
-                    if (s.id == "TIMG") return GetCs::getString(sub).next;
-                    if (s.id == "TFLG") return GetCs::getUWord16(sub).next;
-                    if (s.id == "COLB") {
-                        InputPosition p = GetCs::getByteFraction(sub).next;
-                        p = GetCs::getUWord8(p).next;
-                        return GetCs::getSWord32(p).next;
-                    }
-                    return std::nullopt;
-                });
-        }
-        return end;
-    });
+            return end;
+        });
 }
 
 void readImages(const InputPosition& start) {
@@ -213,8 +214,8 @@ TEST(ReaderFuzz, RandomAndMutatedInputsFailOnlyWithTheProgramsExceptions) {
         EXPECT_TRUE(ImageResolutions::probeBMPImage(image) || ImageResolutions::probeTargaImage(image)) << k;
     }
     for (int i = 0; i < 10000; ++i) {
-        const std::string input =
-            i % 4 == 0 ? randomBytes(rng) : mutate(starts[static_cast<std::size_t>(i) % starts.size()], rng);
+        const std::string input = i % 4 == 0 ? randomBytes(rng)
+                                             : mutate(starts[static_cast<std::size_t>(i) % starts.size()], rng);
         const InputPosition start = InputPosition::ofBytes(input);
         guarded("walkLightWave", input, [&] { walkLightWave(start); });
         guarded("images", input, [&] { readImages(start); });

@@ -12,11 +12,11 @@ using namespace mekalo::test;
 namespace {
 
 std::string polygon(const std::string& firstLineRest, const std::string& vertexLines, const char* eol = "\n") {
-    return std::string("   Begin Polygon") + firstLineRest + eol + "      Origin   +00000.000000,+00000.000000,+00000.000000" +
-           eol + "      Normal   +00000.000000,+00000.000000,+00001.000000" + eol +
+    return std::string("   Begin Polygon") + firstLineRest + eol +
+           "      Origin   +00000.000000,+00000.000000,+00000.000000" + eol +
+           "      Normal   +00000.000000,+00000.000000,+00001.000000" + eol +
            "      TextureU +00001.000000,+00000.000000,+00000.000000" + eol +
-           "      TextureV +00000.000000,+00001.000000,+00000.000000" + eol + vertexLines +
-           "   End Polygon" + eol;
+           "      TextureV +00000.000000,+00001.000000,+00000.000000" + eol + vertexLines + "   End Polygon" + eol;
 }
 
 TEST(T3DImport, OneTriangleWithCrlfLineEnds) {
@@ -38,10 +38,10 @@ TEST(T3DImport, OneTriangleWithCrlfLineEnds) {
                   "    faces: [\n" +
                   faceText({0, 1, 2}, -1) +
                   "    ]\n"
-              "  }\n"
-              "  images: []\n"
-              "  surfaces: []\n"
-              "}\n");
+                  "  }\n"
+                  "  images: []\n"
+                  "  surfaces: []\n"
+                  "}\n");
     EXPECT_EQ(h.progressText.text(), "Reading Unreal T3D Brush file tri.t3d \n");
     EXPECT_EQ(h.standardOutput.text(), "");
     EXPECT_EQ(h.reports.text(), "");
@@ -61,8 +61,8 @@ TEST(T3DImport, SeveralPolygonsReverseTheFaceOrder) {
                                     vertexText("1.0", "0.0", "0.0") + vertexText("1.0", "1.0", "0.0") +
                                     vertexText("0.0", "1.0", "0.0") + vertexText("0.0", "0.0", "0.0") +
                                     vertexText("1.0", "0.0", "0.0") + vertexText("~2.5", "0.0", "10.0") +
-                                    "    ]\n    faces: [\n" + faceText({}, -1) + faceText({4, 5, 6}, -1) + faceText({0, 1, 2, 3}, -1) +
-                                    "    ]\n  }\n  images: []\n  surfaces: []\n}\n");
+                                    "    ]\n    faces: [\n" + faceText({}, -1) + faceText({4, 5, 6}, -1) +
+                                    faceText({0, 1, 2, 3}, -1) + "    ]\n  }\n  images: []\n  surfaces: []\n}\n");
 }
 
 TEST(T3DImport, AMalformedPolygonEndsTheListAndFailsTheRead) {
@@ -73,17 +73,18 @@ TEST(T3DImport, AMalformedPolygonEndsTheListAndFailsTheRead) {
     std::string message = errorOf([&] { T3DImport::readT3D("bad.t3d", text, h.ctx); });
     EXPECT_EQ(h.standardOutput.text(), "Syntax error: End PolyList expected\n");
     EXPECT_EQ(h.standardOutput.flushes(), 1);
-    EXPECT_EQ(message, "Error: Could not read input file bad.t3d\n\nThe error which caused this:\n"
-                       "Syntax error: End PolyList expected\n");
+    EXPECT_EQ(message,
+              "Error: Could not read input file bad.t3d\n\nThe error which caused this:\n"
+              "Syntax error: End PolyList expected\n");
     EXPECT_EQ(h.progressText.text(), "Reading Unreal T3D Brush file bad.t3d \n");
 }
 
 TEST(T3DImport, ReadFailuresOfEveryKindGiveTheSameChain) {
     const std::string cases[] = {
         "Begin PolyList\n" + polygon("", "Vertex 1;2;3\n") + "End PolyList\n",
-        "Begin PolyList\n" + polygon("", "Vertex 1,2,3\n"),                       // no End PolyList
-        "Begin PolyList\n   Begin Polygon\n      Origin 0,0,0\n",                  // cut off
-        "begin polylist\n" + polygon("", "") + "end polylist\n",                   // lower case
+        "Begin PolyList\n" + polygon("", "Vertex 1,2,3\n"),        // no End PolyList
+        "Begin PolyList\n   Begin Polygon\n      Origin 0,0,0\n",  // cut off
+        "begin polylist\n" + polygon("", "") + "end polylist\n",   // lower case
     };
     const std::string expectedHead[] = {
         "Syntax error: End PolyList expected\n",
@@ -96,8 +97,8 @@ TEST(T3DImport, ReadFailuresOfEveryKindGiveTheSameChain) {
         ImportHarness h;
         std::string message = errorOf([&] { T3DImport::readT3D("x.t3d", cases[i], h.ctx); });
         EXPECT_EQ(h.standardOutput.text(), expectedHead[i]);
-        EXPECT_EQ(message, "Error: Could not read input file x.t3d\n\nThe error which caused this:\n" +
-                               expectedHead[i]);
+        EXPECT_EQ(message,
+                  "Error: Could not read input file x.t3d\n\nThe error which caused this:\n" + expectedHead[i]);
     }
 }
 

@@ -29,14 +29,8 @@ TEST(T3DNumber, ReadsTheNumberAtTheStartOfTheToken) {
         std::size_t end;  // offset after the token
     };
     const Case cases[] = {
-        {"+00128.000000", 128.0, 13},
-        {"-1e2", -100.0, 4},
-        {".5", 0.5, 2},
-        {"1.5.7", 1.5, 5},
-        {"2e", 2.0, 2},
-        {" \t\r\n-00256.000000,", -256.0, 17},
-        {"3x", 3.0, 1},
-        {"7", 7.0, 1},
+        {"+00128.000000", 128.0, 13},          {"-1e2", -100.0, 4}, {".5", 0.5, 2}, {"1.5.7", 1.5, 5}, {"2e", 2.0, 2},
+        {" \t\r\n-00256.000000,", -256.0, 17}, {"3x", 3.0, 1},      {"7", 7.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -122,11 +116,11 @@ TEST(T3DPolygon, ReadsItsVertexLinesAndReadsOverTheRestOfItsFirstLine) {
 TEST(T3DPolygon, AnyMalformedPartMakesItNoneWithTheInputUnchanged) {
     const std::string cases[] = {
         "Begin Polygon\nOrigin 0,0,0\nNormal 0,0,1\nTextureU 1,0,0\nVertex 1,2,3\nEnd Polygon",  // no TextureV
-        "Begin Polygon\n" + kAxes + "Pan U=0 V=0\nVertex 1,2,3\nEnd Polygon",                 // another keyword
-        "Begin Polygon\n" + kAxes + "Vertex 1,2,-\nEnd Polygon",                              // lone sign
-        "Begin Polygon\n" + kAxes + "Vertex 1,2,3\n",                                         // cut off
-        "begin polygon\n" + kAxes + "End Polygon",                                            // lower case
-        "Begin  Polygon\n" + kAxes + "End Polygon",                                           // two blanks
+        "Begin Polygon\n" + kAxes + "Pan U=0 V=0\nVertex 1,2,3\nEnd Polygon",                    // another keyword
+        "Begin Polygon\n" + kAxes + "Vertex 1,2,-\nEnd Polygon",                                 // lone sign
+        "Begin Polygon\n" + kAxes + "Vertex 1,2,3\n",                                            // cut off
+        "begin polygon\n" + kAxes + "End Polygon",                                               // lower case
+        "Begin  Polygon\n" + kAxes + "End Polygon",                                              // two blanks
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);

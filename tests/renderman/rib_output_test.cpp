@@ -112,7 +112,7 @@ TEST(RibOutput, LineLength) {
         outF(r, std::string(59, 'a'));
         outSPF(r);  // 60 bytes: no break yet
         outF(r, "b");
-        outSPF(r);  // 62: break
+        outSPF(r);                                                    // 62: break
         outF(r, std::string(30, 'c') + "\n" + std::string(29, 'd'));  // the "\n" does not reset the count
         outSPF(r);
         outF(r, "e");

@@ -87,8 +87,8 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
                 EXPECT_FALSE(std::filesystem::exists(rib)) << text;
                 if (platform == "Unix") {
                     ++refused;
-                    std::cout << "  " << source.filename().string() << ": not imported: "
-                              << text.substr(0, text.find('\n')) << "\n";
+                    std::cout << "  " << source.filename().string()
+                              << ": not imported: " << text.substr(0, text.find('\n')) << "\n";
                 }
                 continue;
             }
@@ -99,8 +99,7 @@ TEST(RibSceneEndToEnd, EveryFixtureThatImportsConvertsToRib) {
             textured = text.find("\nMakeTexture ") != std::string::npos;
             checkRibStatements(statements);
             EXPECT_EQ(run.ribRoutes.currentSlot(), -1);
-            for (const std::string& m : run.internalDialogs.shown)
-                EXPECT_EQ(m.find("RIB"), std::string::npos) << m;
+            for (const std::string& m : run.internalDialogs.shown) EXPECT_EQ(m.find("RIB"), std::string::npos) << m;
 
             // One shader file per Surface statement, named as the statement
             // names it, defining a shader of that name; no checker message.
@@ -201,11 +200,11 @@ TEST(RibSceneEndToEnd, PlanarTexturesAgreeWithTheBrushWriter) {
         placement.push_back(step("TranslateXYZ", 0.0, -0.5, -0.5));
         std::vector<Point3> corners;
         for (int k = 0; k < 3; ++k) corners.push_back({coordinate(rng), coordinate(rng), coordinate(rng)});
-        const MeklValue s =
-            scene({vertex(corners[0].x, corners[0].y, corners[0].z), vertex(corners[1].x, corners[1].y, corners[1].z),
-                   vertex(corners[2].x, corners[2].y, corners[2].z)},
-                  {face(0, {0, 1, 2})}, {surface("brick", {texture("color", "planar", 0, placement)})},
-                  {sizedImage("brick.bmp", w, h)});
+        const MeklValue s = scene({vertex(corners[0].x, corners[0].y, corners[0].z),
+                                   vertex(corners[1].x, corners[1].y, corners[1].z),
+                                   vertex(corners[2].x, corners[2].y, corners[2].z)},
+                                  {face(0, {0, 1, 2})}, {surface("brick", {texture("color", "planar", 0, placement)})},
+                                  {sizedImage("brick.bmp", w, h)});
 
         Harness rib;
         rib.exportScene(s);
@@ -213,8 +212,7 @@ TEST(RibSceneEndToEnd, PlanarTexturesAgreeWithTheBrushWriter) {
         EXPECT_EQ(rib.messages.text(), "");
 
         StringOutput brush, warnings;
-        ExportUnrealT3D::writeT3D(ExportUnrealT3D::T3DWriterContext{rib.cells, rib.access, warnings, "Unix"}, s,
-                                  brush);
+        ExportUnrealT3D::writeT3D(ExportUnrealT3D::T3DWriterContext{rib.cells, rib.access, warnings, "Unix"}, s, brush);
         std::map<std::string, Point3> axes;
         std::vector<Point3> vertices;
         std::istringstream lines(brush.text());

@@ -118,8 +118,10 @@ TEST(RibSceneProperty, EveryStatementListsExactlyThePointsItsFacesUse) {
                     EXPECT_EQ(p[3 * point + 2], expected.z);
                     for (std::size_t set = 0; set < sets; ++set) {
                         const bool has = set < expected.sts.size();
-                        EXPECT_EQ(parameter(s, "s" + std::to_string(set)).at(point), has ? expected.sts[set].first : 0.0);
-                        EXPECT_EQ(parameter(s, "t" + std::to_string(set)).at(point), has ? expected.sts[set].second : 0.0);
+                        EXPECT_EQ(parameter(s, "s" + std::to_string(set)).at(point),
+                                  has ? expected.sts[set].first : 0.0);
+                        EXPECT_EQ(parameter(s, "t" + std::to_string(set)).at(point),
+                                  has ? expected.sts[set].second : 0.0);
                     }
                 }
             }

@@ -43,9 +43,7 @@ const std::string kSurfaceDeclarations =
     "Declare \"luminosity\" \"float\"\n";
 
 // The unit square's corners, without texture coordinates.
-std::vector<MeklValue> squareCorners() {
-    return {vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0)};
-}
+std::vector<MeklValue> squareCorners() { return {vertex(0, 0, 0), vertex(1, 0, 0), vertex(0, 1, 0), vertex(1, 1, 0)}; }
 
 // The files in the export's folder: the RIB file, the shaders and anything
 // left behind.
@@ -74,21 +72,20 @@ TEST(RibScene, WorkedExample) {
     const MeklValue s = scene({vertex(0, 0, 0, {{0, 0}}), vertex(1, 0, 0, {{1, 0}}), vertex(0, 1, 0, {{0, 1}})},
                               {face(0, {0, 1, 2})}, {surface("wood", {texture("color", "st", 0, {}, 0)})},
                               {image("wood.bmp")});
-    EXPECT_EQ(h.exportScene(s),
-              kHeader +
-                  "Declare \"fileTex0\" \"string\"\n"
-                  "MakeTexture \"wood.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \"gaussian\" \n"
-                  "2 2\n" +
-                  kFrameBegin + kSurfaceDeclarations +
-                  "Color [ 0.8 0.6 0.4]\n"
-                  "Opacity [ 1 1 1]\n"
-                  "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0] \"fileTex0\" \n"
-                  "[\"fileTex0\"]\n"
-                  "Declare \"s0\" \"vertex float\"\n"
-                  "Declare \"t0\" \"vertex float\"\n"
-                  "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0.0 0.0 0.0 1 \n"
-                  "0.0 0.0 0.0 1 0.0] \"s0\" [ 0.0 1 0.0] \"t0\" [ 0.0 0.0 1]\n" +
-                  kFrameEnd);
+    EXPECT_EQ(h.exportScene(s), kHeader +
+                                    "Declare \"fileTex0\" \"string\"\n"
+                                    "MakeTexture \"wood.bmp\" \"fileTex0\" \"periodic\" \"periodic\" \"gaussian\" \n"
+                                    "2 2\n" +
+                                    kFrameBegin + kSurfaceDeclarations +
+                                    "Color [ 0.8 0.6 0.4]\n"
+                                    "Opacity [ 1 1 1]\n"
+                                    "Surface \"wood\" \"Kd\" [0.8] \"Ks\" [0.2] \"luminosity\" [0.0] \"fileTex0\" \n"
+                                    "[\"fileTex0\"]\n"
+                                    "Declare \"s0\" \"vertex float\"\n"
+                                    "Declare \"t0\" \"vertex float\"\n"
+                                    "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0.0 0.0 0.0 1 \n"
+                                    "0.0 0.0 0.0 1 0.0] \"s0\" [ 0.0 1 0.0] \"t0\" [ 0.0 0.0 1]\n" +
+                                    kFrameEnd);
     EXPECT_EQ(h.progressText.text(),
               "Writing RenderMan RIB file " + h.ribPath() + "\nWriting RenderMan shader file wood.sl\n");
     EXPECT_EQ(h.messages.text(), "");
@@ -227,9 +224,8 @@ TEST(RibScene, FailuresDiscardTheFileAndChainTheCause) {
         std::string cause;  // after the header line
     };
     const MeklValue noMesh = MeklValue::RECORD({{"surfaces", list({})}, {"images", list({})}});
-    const MeklValue noFaces = MeklValue::RECORD({{"mesh", MeklValue::RECORD({{"vertices", list({})}})},
-                                                 {"surfaces", list({})},
-                                                 {"images", list({})}});
+    const MeklValue noFaces = MeklValue::RECORD(
+        {{"mesh", MeklValue::RECORD({{"vertices", list({})}})}, {"surfaces", list({})}, {"images", list({})}});
     const MeklValue noImage = MeklValue::RECORD({{"projection", MeklValue::STRING("planar")}});
     const Case cases[] = {
         {"a scene without mesh", noMesh, "\nThe error which caused this:\n" + shapeError},
@@ -269,8 +265,11 @@ TEST(RibScene, ACornerNamingNoPointEndsTheExport) {
         Harness h;
         const MeklValue s = scene({vertex(0, 0, 0)}, {face(-1, {0, 1, 0})}, {}, {});
         const std::string text = errorText([&] { h.exportScene(packed ? test::withPackedMesh(s) : s); });
-        EXPECT_EQ(text.rfind("Error: Could not write output file " + h.ribPath() + "\n"
-                             "\nThe exception which caused this:\n", 0), 0u)
+        EXPECT_EQ(text.rfind("Error: Could not write output file " + h.ribPath() +
+                                 "\n"
+                                 "\nThe exception which caused this:\n",
+                             0),
+                  0u)
             << text;
         EXPECT_NE(text.find("Subscript"), std::string::npos) << text;
         EXPECT_EQ(filesIn(h), 0u);
@@ -333,15 +332,15 @@ TEST(RibScene, DeclaredNamesAndTheSurfaceNameBecomeTokens) {
 TEST(RibScene, ReaderRefusesMalformedRib) {
     // The checker itself must catch what it is there for.
     const char* bad[] = {
-        "Surface \"wood\n",                              // unclosed string
-        "Color [ 1 1 1\n",                               // unclosed bracket
-        "Color [ 1 [ 1] 1]\n",                           // nested bracket
-        "Colour [ 1 1 1]\n",                             // unknown statement
-        "PointsGeneralPolygons [ 1] [ 3] [ 0 1 3] \"P\" [ 0 0 0 1 0 0 0 1 0]\n",  // index past the points
+        "Surface \"wood\n",                                                             // unclosed string
+        "Color [ 1 1 1\n",                                                              // unclosed bracket
+        "Color [ 1 [ 1] 1]\n",                                                          // nested bracket
+        "Colour [ 1 1 1]\n",                                                            // unknown statement
+        "PointsGeneralPolygons [ 1] [ 3] [ 0 1 3] \"P\" [ 0 0 0 1 0 0 0 1 0]\n",        // index past the points
         "PointsGeneralPolygons [ 1] [ 3] [ 0 1 2] \"P\" [ 0 0 0 1 0 0 0 1 0 1 1 0]\n",  // a point no index names
-        "PointsGeneralPolygons [] [] [] \"P\" [ 1 2 3]\n",  // no faces
-        "Surface \"wood\" \"Kx\" [1]\n",                 // undeclared parameter
-        "Translate 0.0 0.0 1x\n",                        // not a number
+        "PointsGeneralPolygons [] [] [] \"P\" [ 1 2 3]\n",                              // no faces
+        "Surface \"wood\" \"Kx\" [1]\n",                                                // undeclared parameter
+        "Translate 0.0 0.0 1x\n",                                                       // not a number
     };
     for (const char* text : bad) {
         ::testing::TestPartResultArray failures;
@@ -393,7 +392,7 @@ TEST(RibScene, OutputFarLargerThanTheSceneIsRefused) {
     // The same sets over one triangle: 120,009 numbers, well allowed.
     {
         Harness h;
-        checkRib(h.exportScene(scene({vertex(0, 0, 0, many), vertex(1, 0, 0), vertex(0, 1, 0)}, {face(-1, {0, 1, 2})},
-                                     {}, {})));
+        checkRib(h.exportScene(
+            scene({vertex(0, 0, 0, many), vertex(1, 0, 0), vertex(0, 1, 0)}, {face(-1, {0, 1, 2})}, {}, {})));
     }
 }

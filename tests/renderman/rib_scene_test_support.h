@@ -56,12 +56,12 @@ inline MeklValue face(std::int32_t surface, std::vector<std::int32_t> corners) {
 
 inline MeklValue list(std::vector<MeklValue> items) { return MeklValue::LIST(MeklSeq(items)); }
 
-inline MeklValue scene(std::vector<MeklValue> vertices, std::vector<MeklValue> faces,
-                       std::vector<MeklValue> surfaces, std::vector<MeklValue> images) {
-    return MeklValue::RECORD({{"mesh", MeklValue::RECORD({{"vertices", list(std::move(vertices))},
-                                                          {"faces", list(std::move(faces))}})},
-                              {"surfaces", list(std::move(surfaces))},
-                              {"images", list(std::move(images))}});
+inline MeklValue scene(std::vector<MeklValue> vertices, std::vector<MeklValue> faces, std::vector<MeklValue> surfaces,
+                       std::vector<MeklValue> images) {
+    return MeklValue::RECORD(
+        {{"mesh", MeklValue::RECORD({{"vertices", list(std::move(vertices))}, {"faces", list(std::move(faces))}})},
+         {"surfaces", list(std::move(surfaces))},
+         {"images", list(std::move(images))}});
 }
 
 inline MeklValue color(double r, double g, double b) { return MeklValue::COLOR(MeklRealArray{r, g, b}); }
@@ -130,8 +130,8 @@ struct Harness {
     }
 
     ExportRIB::RIBExportContext context(const std::string& platform = "Unix") {
-        return ExportRIB::RIBExportContext{cells, access, routes, tokens, progress, sharedSlTables(), platform,
-                                           dir.path()};
+        return ExportRIB::RIBExportContext{cells,    access,           routes,   tokens,
+                                           progress, sharedSlTables(), platform, dir.path()};
     }
 
     std::string ribPath(const std::string& name = "scene.rib") const { return (dir / name).string(); }
@@ -219,9 +219,9 @@ inline std::vector<RibStatement> readRib(const std::string& text) {
                 }
                 if (i >= text.size()) break;
                 const char e = text[i++];
-                static const std::map<char, char> simple = {{'\\', '\\'}, {'"', '"'},  {'n', '\n'}, {'t', '\t'},
-                                                            {'r', '\r'},  {'b', '\b'}, {'f', '\f'}, {'v', '\v'},
-                                                            {'a', '\a'}};
+                static const std::map<char, char> simple = {{'\\', '\\'}, {'"', '"'},  {'n', '\n'},
+                                                            {'t', '\t'},  {'r', '\r'}, {'b', '\b'},
+                                                            {'f', '\f'},  {'v', '\v'}, {'a', '\a'}};
                 if (auto it = simple.find(e); it != simple.end()) {
                     s += it->second;
                 } else if (e >= '0' && e <= '7' && i + 1 < text.size() && text[i] >= '0' && text[i] <= '7' &&
@@ -250,8 +250,8 @@ inline std::vector<RibStatement> readRib(const std::string& text) {
             const std::string token = text.substr(i, j - i);
             char* end = nullptr;
             const double x = std::strtod(token.c_str(), &end);
-            if (token.empty() || end != token.c_str() + token.size() || !std::isdigit(static_cast<unsigned char>(
-                                                                            token[token[0] == '-' ? 1 : 0])))
+            if (token.empty() || end != token.c_str() + token.size() ||
+                !std::isdigit(static_cast<unsigned char>(token[token[0] == '-' ? 1 : 0])))
                 ADD_FAILURE() << "line " << line << ": not a number: " << token;
             if (array) {
                 array->numbers.push_back(x);

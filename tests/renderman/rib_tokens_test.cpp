@@ -15,17 +15,22 @@ TEST(RibTokenSet, PredefinedNamesAreNumberedInOrder) {
         std::int32_t number;
     };
     const Case cases[] = {
-        {"P", 0},          {"Pw", 1},          {"Kd", 12},        {"Ks", 13},
-        {"periodic", 18},  {"fov", 28},        {"intensity", 29}, {"lightcolor", 30},
-        {"to", 32},        {"perspective", 51}, {"pointlight", 55}, {"NDC", 75},
-        {"abort", 95},     {"ignore", 96},     {"print", 97},     {"DelayedReadArchive", 98},
-        {"gaussian", 102}, {"catmull-rom", 103}, {"box", 106},
+        {"P", 0},           {"Pw", 1},
+        {"Kd", 12},         {"Ks", 13},
+        {"periodic", 18},   {"fov", 28},
+        {"intensity", 29},  {"lightcolor", 30},
+        {"to", 32},         {"perspective", 51},
+        {"pointlight", 55}, {"NDC", 75},
+        {"abort", 95},      {"ignore", 96},
+        {"print", 97},      {"DelayedReadArchive", 98},
+        {"gaussian", 102},  {"catmull-rom", 103},
+        {"box", 106},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(set.numberOf(c.name), c.number);
     }
-    EXPECT_EQ(set.numberOf("p"), std::nullopt);  // case-sensitive
+    EXPECT_EQ(set.numberOf("p"), std::nullopt);   // case-sensitive
     EXPECT_EQ(set.numberOf("Pr"), std::nullopt);  // a prefix of "Pref" is not a name
 }
 

@@ -70,9 +70,7 @@ std::vector<MeklValue> randomPlacement(std::mt19937& rng) {
     return steps;
 }
 
-void expectClose(double a, double b, const char* what) {
-    EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))) << what;
-}
+void expectClose(double a, double b, const char* what) { EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::abs(b))) << what; }
 
 }  // namespace
 

@@ -26,15 +26,21 @@ const std::string kFixedLocals =
 // lines (the text between "bumpColor = " and ";", and so on).
 std::string lighting(const std::string& bump, const std::string& spec, const std::string& color) {
     return "  Nn = ((normalize(N)));\n"
-           "  bumpColor = " + bump + ";\n"
+           "  bumpColor = " +
+           bump +
+           ";\n"
            "  bumpedP = ((P - point (Nn * (((comp(bumpColor, 0.0)) + ((comp(bumpColor, 1)) + "
            "(comp(bumpColor, 2)))) / 3))));\n"
            "  N = (normal (calculatenormal(bumpedP)));\n"
            "  Nn = ((normalize(N)));\n"
            "  Nnf = ((faceforward(Nn, I)));\n"
-           "  specColor = " + spec + ";\n"
+           "  specColor = " +
+           spec +
+           ";\n"
            "  Oi = (Os);\n"
-           "  Ci = ((((Oi * " + color + ") * (((ambient()) + luminosity) + (Kd * (diffuse(Nnf))))) + "
+           "  Ci = ((((Oi * " +
+           color +
+           ") * (((ambient()) + luminosity) + (Kd * (diffuse(Nnf))))) + "
            "((((comp(specColor, 0.0)) + ((comp(specColor, 1)) + (comp(specColor, 2)))) / 3) * "
            "(specular(Nnf, (-I), 0.1)))));\n";
 }
@@ -61,11 +67,10 @@ std::string shaderOf(Harness& h, const MeklValue& surfaceValue, const std::strin
 // placement of its own, so s = x and t = 1 / 512 - y.
 TEST(ShaderGeneration, WoodShader) {
     Harness h;
-    const MeklValue wood = surface(
-        "wood", {texture("color", "planar", 0,
-                         {step("TranslateXYZ", 1, 2, 3), step("ScaleXYZ", 2, 4, 1),
-                          step("TranslateXYZ", 0, -0.5, -0.5)}),
-                 texture("bump", "planar", 1)});
+    const MeklValue wood = surface("wood", {texture("color", "planar", 0,
+                                                    {step("TranslateXYZ", 1, 2, 3), step("ScaleXYZ", 2, 4, 1),
+                                                     step("TranslateXYZ", 0, -0.5, -0.5)}),
+                                            texture("bump", "planar", 1)});
     EXPECT_EQ(shaderOf(h, wood, "wood"),
               kFunctions +
                   "surface\n"
@@ -134,9 +139,9 @@ TEST(ShaderGeneration, TexturesAndTheirTerms) {
 // colorTex variable per texture whatever it is.
 TEST(ShaderGeneration, SeveralTextures) {
     Harness h;
-    const MeklValue s = surface(
-        "s", {texture("color", "st", 1, {}, 2), texture("color", "st", 1, {}, 1, 0.25),
-              texture("bump", "st", 0, {}, 2, 1.0, 0.5), texture("diffusion", "cylindrical", 0)});
+    const MeklValue s = surface("s",
+                                {texture("color", "st", 1, {}, 2), texture("color", "st", 1, {}, 1, 0.25),
+                                 texture("bump", "st", 0, {}, 2, 1.0, 0.5), texture("diffusion", "cylindrical", 0)});
     const std::string text = shaderOf(h, s, "s");
     EXPECT_NE(text.find("s(" + kFloatParameters +
                         "string fileTex1 = \"\"; string fileTex0 = \"\"; varying float t2 = 0.0; "
@@ -243,10 +248,9 @@ TEST(ShaderGeneration, SafeShaderNames) {
 // themselves.
 TEST(ShaderGeneration, NamesThatCollideGetFilesOfTheirOwn) {
     Harness h;
-    const std::string rib =
-        h.exportScene(scene({}, {}, {surface("wood", {}, 0.1), surface("wood", {}, 0.2), surface("wo od", {}, 0.3),
-                                     surface("", {}, 0.4)},
-                            {}));
+    const std::string rib = h.exportScene(scene(
+        {}, {}, {surface("wood", {}, 0.1), surface("wood", {}, 0.2), surface("wo od", {}, 0.3), surface("", {}, 0.4)},
+        {}));
     EXPECT_NE(rib.find("Surface \"wood\" \"Kd\" [0.1]"), std::string::npos);
     EXPECT_NE(rib.find("Surface \"wood_1\" \"Kd\" [0.2]"), std::string::npos);
     EXPECT_NE(rib.find("Surface \"wo_od\" \"Kd\" [0.3]"), std::string::npos);

@@ -104,8 +104,8 @@ const char* const kIncompatible = "Incompatiple types of operands for operator: 
 
 SLVariableTable expressionScope(const SlTables& tables) {
     const std::pair<const char*, SLType> locals[] = {
-        {"fl", SLFloat}, {"vec", SLVector}, {"nor", SLNormal}, {"pnt", SLPoint}, {"col", SLColor},
-        {"mat", SLMatrix}, {"str", SLString}, {"Nf", SLVector}, {"s", SLFloat},  {"t", SLFloat},
+        {"fl", SLFloat},   {"vec", SLVector}, {"nor", SLNormal}, {"pnt", SLPoint}, {"col", SLColor},
+        {"mat", SLMatrix}, {"str", SLString}, {"Nf", SLVector},  {"s", SLFloat},   {"t", SLFloat},
     };
     SLVariableTable scope = tables.slPredefinedVariables;
     for (const auto& [name, type] : locals) scope = scope.insert(name, SLVariableInfo{type, std::nullopt});
@@ -140,25 +140,40 @@ TEST(SlCheckExpr, EveryFormWithItsTypeTextAndMessages) {
         // Texture lookups take the expected type; arguments are checked against float.
         {texture({V("s"), V("t")}), SLColor, SLColor, "(color texture(textureName[0], s, t))", {}},
         {texture({V("s"), V("t")}), SLVoid, SLVoid, "(void texture(textureName[0], s, t))", {}},
-        {texture({V("q"), V("col")}), SLFloat, SLFloat, "(float texture(textureName[0], q, col))",
+        {texture({V("q"), V("col")}),
+         SLFloat,
+         SLFloat,
+         "(float texture(textureName[0], q, col))",
          {"Undefined variable: q\n"}},
 
         // Calls of single-signature functions.
         {call("xcomp", {V("P")}), SLVoid, SLFloat, "(xcomp(P))", {}},
-        {call("normalize", {V("I")}), SLVoid, SLVector, "(normalize(I))",
+        {call("normalize", {V("I")}),
+         SLVoid,
+         SLVector,
+         "(normalize(I))",
          {argumentTypeMessage("normalize", "normal", "vector")}},
         {call("ambient", {}), SLVoid, SLColor, "(ambient())", {}},
         {call("diffuse", {V("Nf"), V("fl")}), SLVoid, SLColor, "(diffuse(Nf))", {lengthMessage("diffuse")}},
         {call("diffuse", {}), SLVoid, SLColor, "(diffuse())", {lengthMessage("diffuse")}},
         {call("ambient", {V("q")}), SLVoid, SLColor, "(ambient())", {lengthMessage("ambient")}},
         // A refused argument is kept, and later arguments are still checked.
-        {call("specular", {V("fl"), V("Nf"), V("q")}), SLVoid, SLColor, "(specular(fl, Nf, q))",
+        {call("specular", {V("fl"), V("Nf"), V("q")}),
+         SLVoid,
+         SLColor,
+         "(specular(fl, Nf, q))",
          {argumentTypeMessage("specular", "vector", "float"), "Undefined variable: q\n"}},
         // A bare three-element tuple fits no formal, not even a triple.
-        {call("xcomp", {tuple({F(1), F(2), F(3)})}), SLVoid, SLFloat, "(xcomp((1, 2, 3)))",
+        {call("xcomp", {tuple({F(1), F(2), F(3)})}),
+         SLVoid,
+         SLFloat,
+         "(xcomp((1, 2, 3)))",
          {argumentTypeMessage("xcomp", "triple", "triple")}},
-        {call("comp", {V("col"), texture({V("s"), V("t")})}), SLVoid, SLFloat,
-         "(comp(col, (float texture(textureName[0], s, t))))", {}},
+        {call("comp", {V("col"), texture({V("s"), V("t")})}),
+         SLVoid,
+         SLFloat,
+         "(comp(col, (float texture(textureName[0], s, t))))",
+         {}},
         // An unknown function: its arguments are not looked at.
         {call("foo", {V("q")}), SLColor, SLFloat, "(foo())", {"Undefined function: foo\n"}},
 
@@ -166,10 +181,16 @@ TEST(SlCheckExpr, EveryFormWithItsTypeTextAndMessages) {
         {call("mix", {V("fl"), V("fl"), V("fl")}), SLVoid, SLFloat, "(mix(fl, fl, fl))", {}},
         {call("mix", {V("col"), V("Cs"), F(0.5)}), SLColor, SLColor, "(mix(col, Cs, 0.5))", {}},
         {call("mix", {V("str"), V("str"), V("fl")}), SLVoid, SLFloat, "(mix())", {kMixMessage}},
-        {call("mix", {call("mix", {V("Cs"), V("col"), F(1)}), V("col"), F(0.5)}), SLColor, SLColor,
-         "(mix((mix(Cs, col, 1)), col, 0.5))", {}},
+        {call("mix", {call("mix", {V("Cs"), V("col"), F(1)}), V("col"), F(0.5)}),
+         SLColor,
+         SLColor,
+         "(mix((mix(Cs, col, 1)), col, 0.5))",
+         {}},
         // Messages inside an argument come once per signature that reaches it.
-        {call("mix", {V("q"), V("fl"), V("fl")}), SLVoid, SLFloat, "(mix(q, fl, fl))",
+        {call("mix", {V("q"), V("fl"), V("fl")}),
+         SLVoid,
+         SLFloat,
+         "(mix(q, fl, fl))",
          {"Undefined variable: q\n", "Undefined variable: q\n"}},
         {call("transform", {S("object"), V("P")}), SLVoid, SLPoint, "(transform(\"object\", P))", {}},
         {call("transform", {V("str"), V("str"), V("pnt")}), SLVoid, SLPoint, "(transform(str, str, pnt))", {}},
@@ -195,8 +216,11 @@ TEST(SlCheckExpr, EveryFormWithItsTypeTextAndMessages) {
         {op(V("vec"), ".", V("I")), SLVoid, SLVector, "(vec . I)", {}},
         {op(V("nor"), "^", V("N")), SLVoid, SLNormal, "(nor ^ N)", {}},
         // The right operand is checked against the left operand's type.
-        {op(V("col"), "*", texture({V("s"), V("t")})), SLVoid, SLColor,
-         "(col * (color texture(textureName[0], s, t)))", {}},
+        {op(V("col"), "*", texture({V("s"), V("t")})),
+         SLVoid,
+         SLColor,
+         "(col * (color texture(textureName[0], s, t)))",
+         {}},
 
         // Tuples.
         {tuple({V("fl")}), SLVoid, SLFloat, "fl", {}},
@@ -206,8 +230,7 @@ TEST(SlCheckExpr, EveryFormWithItsTypeTextAndMessages) {
         {tuple({F(1), F(0), F(0)}), SLPoint, SLPoint, "(1, 0.0, 0.0)", {}},
         {tuple({F(1), F(0), F(0)}), SLColor, SLTriple, "(1, 0.0, 0.0)", {}},
         {tuple({F(1), V("str"), V("q")}), SLVoid, SLTriple, "(1, str, q)", {"Undefined variable: q\n"}},
-        {tuple(sixteenNumbers()), SLVoid, SLMatrix,
-         "(0.0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)", {}},
+        {tuple(sixteenNumbers()), SLVoid, SLMatrix, "(0.0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)", {}},
         {tuple({V("q"), F(1)}), SLVoid, SLTriple, "()", {"Tuples must have either 1, 3 or 16 elements!\n"}},
         {tuple({}), SLVector, SLTriple, "()", {"Tuples must have either 1, 3 or 16 elements!\n"}},
 
@@ -248,8 +271,8 @@ TEST(SlCheckExpr, MatchingOneSignatureDirectly) {
     const std::vector<SLSourceExpr> floats = {V("fl"), V("fl"), V("fl")};
 
     // Silent: no match and no message of its own.
-    EXPECT_FALSE(slMatchArguments("mix", floats, formals, scope, h.tables.slBuiltinFunctions, h.target,
-                                  SLMatchMode::Silent));
+    EXPECT_FALSE(
+        slMatchArguments("mix", floats, formals, scope, h.tables.slBuiltinFunctions, h.target, SLMatchMode::Silent));
     EXPECT_EQ(h.log.shown, Messages{});
 
     // Reporting: every refused argument is reported and kept.
@@ -257,12 +280,12 @@ TEST(SlCheckExpr, MatchingOneSignatureDirectly) {
                                   SLMatchMode::Reporting);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->size(), 3u);
-    EXPECT_EQ(h.log.shown, (Messages{argumentTypeMessage("mix", "color", "float"),
-                                        argumentTypeMessage("mix", "color", "float")}));
+    EXPECT_EQ(h.log.shown,
+              (Messages{argumentTypeMessage("mix", "color", "float"), argumentTypeMessage("mix", "color", "float")}));
 
     h.log.shown.clear();
-    EXPECT_FALSE(slMatchArguments("mix", {V("col"), V("col")}, formals, scope, h.tables.slBuiltinFunctions,
-                                  h.target, SLMatchMode::Silent));
+    EXPECT_FALSE(slMatchArguments("mix", {V("col"), V("col")}, formals, scope, h.tables.slBuiltinFunctions, h.target,
+                                  SLMatchMode::Silent));
     EXPECT_EQ(h.log.shown, Messages{});
 }
 
@@ -310,7 +333,8 @@ TEST(SlCheckProgram, TableOfSmallPrograms) {
          {"Duplicate definition of function f\n", "No shader defined!\n"},
          ""},
 
-        {"two shaders", {shader("a", {}, {}, {}), shader("b", {}, {}, {})},
+        {"two shaders",
+         {shader("a", {}, {}, {}), shader("b", {}, {}, {})},
          {"Only one shader can be defined at a time!\n"},
          "surface\na()\n{\n\n}\n\nsurface\nb()\n{\n\n}\n\n"},
 
@@ -330,11 +354,13 @@ TEST(SlCheckProgram, TableOfSmallPrograms) {
          "float\ng(float b; )\n{\n\n  return (f((g(b))));\n}\n\n"
          "surface\ns()\n{\n\n  Ci = (color a);\n}\n\n"},
 
-        {"a parameter that shadows a predefined variable", {shader("s", {decl(1, {plain("u")})}, {}, {})},
+        {"a parameter that shadows a predefined variable",
+         {shader("s", {decl(1, {plain("u")})}, {}, {})},
          {"Duplicate variable name: u\n"},
          "surface\ns(float u; )\n{\n\n}\n\n"},
 
-        {"a zero default of the wrong type", {shader("s", {decl(4, {zero("Kd")})}, {}, {})},
+        {"a zero default of the wrong type",
+         {shader("s", {decl(4, {zero("Kd")})}, {}, {})},
          {"Expression initializing variable Kd is not of expected type!\n"},
          "surface\ns(color Kd = 0.0; )\n{\n\n}\n\n"},
 
@@ -349,23 +375,25 @@ TEST(SlCheckProgram, TableOfSmallPrograms) {
          "surface\ns(varying float t0 = 0.0; varying float s0 = 0.0, s0 = 0.0; )\n{\n\n}\n\n"},
 
         {"string defaults for string parameters",
-         {shader("s", {decl(1, {plain("Kd")}), decl(0, {withString("fileTex0", "")}),
-                       decl(1, {withString("Ks", "x")})},
+         {shader("s", {decl(1, {plain("Kd")}), decl(0, {withString("fileTex0", "")}), decl(1, {withString("Ks", "x")})},
                  {}, {})},
          {"Expression initializing variable Ks is not of expected type!\n"},
          "surface\ns(float Kd; string fileTex0 = \"\"; float Ks = \"x\"; )\n{\n\n}\n\n"},
 
-        {"assignment to an undeclared name", {shader("s", {}, {}, {assign("x", F(1))})},
+        {"assignment to an undeclared name",
+         {shader("s", {}, {}, {assign("x", F(1))})},
          {assignmentMessage("float", "void")},
          "surface\ns()\n{\n\n  x = (1);\n}\n\n"},
 
-        {"a return in a shader", {shader("s", {}, {}, {ret(F(1)), ret(texture({V("u"), V("v")}))})},
+        {"a return in a shader",
+         {shader("s", {}, {}, {ret(F(1)), ret(texture({V("u"), V("v")}))})},
          {"Return statements are only allowed in function definitions\n",
           "The type of the return statement is not of the same type as the result defined for the function!\n",
           "Return statements are only allowed in function definitions\n"},
          "surface\ns()\n{\n\n  return 1;\n  return (void texture(textureName[0], u, v));\n}\n\n"},
 
-        {"a return of the wrong type", {function(4, "f", {}, {}, {ret(F(1))}), shader("s", {}, {}, {})},
+        {"a return of the wrong type",
+         {function(4, "f", {}, {}, {ret(F(1))}), shader("s", {}, {}, {})},
          {"The type of the return statement is not of the same type as the result defined for the function!\n"},
          "color\nf()\n{\n\n  return 1;\n}\n\nsurface\ns()\n{\n\n}\n\n"},
 
@@ -397,8 +425,8 @@ TEST(SlCheckProgram, TableOfSmallPrograms) {
 }
 
 TEST(SlCheckProgram, FormalTypesOfDeclarations) {
-    EXPECT_EQ(slFormalTypes({decl(1, {plain("a"), plain("b")}), decl(4, {plain("c")}), decl(9, {plain("d")}),
-                             decl(0, {})}),
+    EXPECT_EQ(slFormalTypes(
+                  {decl(1, {plain("a"), plain("b")}), decl(4, {plain("c")}), decl(9, {plain("d")}), decl(0, {})}),
               (std::vector<SLType>{SLFloat, SLFloat, SLColor, SLFloat}));
     EXPECT_EQ(slFormalTypes({}), std::vector<SLType>{});
 }
@@ -406,8 +434,8 @@ TEST(SlCheckProgram, FormalTypesOfDeclarations) {
 TEST(SlCheckProgram, DeclarationsExtendTheTableTheyAreGiven) {
     Harness h;
     SLCheckedDeclarations checked = slCheckDeclarations({decl(2, {plain("Pbug")}), decl(1, {zero("s0")}, true)},
-                                                        h.tables.slPredefinedVariables,
-                                                        h.tables.slBuiltinFunctions, h.target);
+                                                        h.tables.slPredefinedVariables, h.tables.slBuiltinFunctions,
+                                                        h.target);
     ASSERT_TRUE(checked.variables.contains("Pbug"));
     EXPECT_EQ(checked.variables.find("Pbug")->type, SLPoint);
     EXPECT_EQ(checked.variables.find("Pbug")->storage, std::nullopt);
@@ -471,14 +499,13 @@ std::vector<SLSourceExpr> numbers(double first, double step) {
 }
 
 SLSourceProgram woodProgram() {
-    SLSourceDefinition planar = function(
-        4, "PlanarTextureMap",
-        {decl(0, {plain("textureName")}), decl(2, {plain("Pbug")}), decl(0, {plain("whichSpace")}),
-         decl(5, {plain("xForm")})},
-        {decl(2, {plain("Pproj")})},
-        {assign("Pproj", call("transform", {V("whichSpace"), V("Pbug")})),
-         assign("Pproj", call("transform", {V("xForm"), V("Pproj")})),
-         ret(texture({call("xcomp", {V("Pproj")}), call("ycomp", {V("Pproj")})}))});
+    SLSourceDefinition planar = function(4, "PlanarTextureMap",
+                                         {decl(0, {plain("textureName")}), decl(2, {plain("Pbug")}),
+                                          decl(0, {plain("whichSpace")}), decl(5, {plain("xForm")})},
+                                         {decl(2, {plain("Pproj")})},
+                                         {assign("Pproj", call("transform", {V("whichSpace"), V("Pbug")})),
+                                          assign("Pproj", call("transform", {V("xForm"), V("Pproj")})),
+                                          ret(texture({call("xcomp", {V("Pproj")}), call("ycomp", {V("Pproj")})}))});
     SLSourceDefinition uv = function(4, "UVTextureMap",
                                      {decl(0, {plain("textureName")}), decl(1, {plain("ss")}), decl(1, {plain("tt")})},
                                      {}, {ret(texture({V("ss"), op(F(1.0), "-", V("tt"))}))});
@@ -486,31 +513,28 @@ SLSourceProgram woodProgram() {
     SLSourceExpr colour = call("mix", {V("Cs"), V("colorTex0"), F(1.0)});
     SLSourceExpr light = op(op(call("ambient", {}), "+", V("luminosity")), "+",
                             op(V("Kd"), "*", call("diffuse", {V("Nnf")})));
-    SLSourceExpr specular =
-        op(averageOfComponents("specColor"), "*", call("specular", {V("Nnf"), slMinusI(), F(0.1)}));
+    SLSourceExpr specular = op(averageOfComponents("specColor"), "*", call("specular", {V("Nnf"), slMinusI(), F(0.1)}));
     SLSourceDefinition wood = shader(
         "wood",
-        {decl(1, {plain("Kd")}), decl(1, {plain("Ks")}), decl(1, {plain("luminosity")}),
-         decl(0, {plain("fileTex0")}), decl(0, {plain("fileTex1")})},
+        {decl(1, {plain("Kd")}), decl(1, {plain("Ks")}), decl(1, {plain("luminosity")}), decl(0, {plain("fileTex0")}),
+         decl(0, {plain("fileTex1")})},
         {decl(3, {plain("Nn")}), decl(3, {plain("Nnf")}), decl(2, {plain("bumpedP")}), decl(4, {plain("bumpColor")}),
          decl(4, {plain("specColor")}), decl(4, {plain("transColor")}), decl(4, {plain("colorTex0")}),
          decl(4, {plain("colorTex1")})},
         {assign("colorTex0", call("PlanarTextureMap", {V("fileTex0"), V("P"), S("object"), tuple(numbers(0, 0.5))})),
          assign("colorTex1", call("PlanarTextureMap", {V("fileTex1"), V("P"), S("object"), tuple(numbers(0, -1))})),
          assign("Nn", call("normalize", {V("N")})),
-         assign("bumpColor",
-                call("mix", {cast(4, tuple({F(0), F(0), F(0)})), V("colorTex1"), F(1.0 * 1.0 / 35.0)})),
+         assign("bumpColor", call("mix", {cast(4, tuple({F(0), F(0), F(0)})), V("colorTex1"), F(1.0 * 1.0 / 35.0)})),
          assign("bumpedP", op(V("P"), "-", cast(2, op(V("Nn"), "*", averageOfComponents("bumpColor"))))),
-         assign("N", cast(3, call("calculatenormal", {V("bumpedP")}))),
-         assign("Nn", call("normalize", {V("N")})),
+         assign("N", cast(3, call("calculatenormal", {V("bumpedP")}))), assign("Nn", call("normalize", {V("N")})),
          assign("Nnf", call("faceforward", {V("Nn"), V("I")})),
-         assign("specColor", cast(4, tuple({V("Ks"), V("Ks"), V("Ks")}))),
-         assign("Oi", V("Os")),
+         assign("specColor", cast(4, tuple({V("Ks"), V("Ks"), V("Ks")}))), assign("Oi", V("Os")),
          assign("Ci", op(op(op(V("Oi"), "*", colour), "*", light), "+", specular))});
     return {planar, uv, wood};
 }
 
-const std::string kWoodText = test::sl::kTextureMapFunctions +
+const std::string kWoodText =
+    test::sl::kTextureMapFunctions +
     "surface\n"
     "wood(float Kd; float Ks; float luminosity; string fileTex0; string fileTex1; )\n"
     "{\n"

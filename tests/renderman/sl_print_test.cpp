@@ -29,9 +29,7 @@ std::string programText(const SLProgram& p) {
     return out.text();
 }
 
-SLDeclaration floatParameter(const char* name) {
-    return SLDeclaration{SLFloat, std::nullopt, {{name, num(0.0)}}};
-}
+SLDeclaration floatParameter(const char* name) { return SLDeclaration{SLFloat, std::nullopt, {{name, num(0.0)}}}; }
 
 // surface plastic(float Kd = 0.0) with a colour local c and Ci = c.
 SLProgram plastic() {
@@ -95,8 +93,7 @@ TEST(SlPrint, EveryExpressionCase) {
         {SLExpr::Call{"specular", {id("Nf"), SLExpr::Negate{id("I")}, num(0.1)}}, "(specular(Nf, (-I), 0.1))"},
         {SLExpr::BinaryOp{id("a"), "+", id("b")}, "(a + b)"},
         {SLExpr::BinaryOp{SLExpr::BinaryOp{id("Oi"), "*", id("Cs")}, ".", num(2.0)}, "((Oi * Cs) . 2)"},
-        {SLExpr::MatrixTuple{sixteen},
-         "(1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 0.0, 0.0, 1)"},
+        {SLExpr::MatrixTuple{sixteen}, "(1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 0.0, 0.0, 1, 0.0, 0.0, 0.0, 0.0, 1)"},
         {SLExpr::TripleTuple{{id("Ks"), id("Ks"), id("Ks")}}, "(Ks, Ks, Ks)"},
         {SLExpr::TripleTuple{{}}, "()"},
         {SLExpr::Typecast{SLColor, SLExpr::TripleTuple{{num(1.0), num(0.0), num(0.0)}}}, "color (1, 0.0, 0.0)"},

@@ -29,9 +29,8 @@ std::string signaturesText(const std::vector<SLSignature>& signatures) {
 
 TEST(SlTypes, KeywordsOfEveryType) {
     const std::pair<SLType, const char*> rows[] = {
-        {SLVoid, "void"},     {SLString, "string"}, {SLFloat, "float"},
-        {SLVector, "vector"}, {SLNormal, "normal"}, {SLTriple, "triple"},
-        {SLPoint, "point"},   {SLColor, "color"},   {SLMatrix, "matrix"},
+        {SLVoid, "void"},     {SLString, "string"}, {SLFloat, "float"}, {SLVector, "vector"}, {SLNormal, "normal"},
+        {SLTriple, "triple"}, {SLPoint, "point"},   {SLColor, "color"}, {SLMatrix, "matrix"},
     };
     for (const auto& [type, keyword] : rows) EXPECT_STREQ(slTypeName(type), keyword);
     EXPECT_STREQ(slStorageName(SLStorage::SLUniform), "uniform");
@@ -40,7 +39,7 @@ TEST(SlTypes, KeywordsOfEveryType) {
 
 TEST(SlTypes, TypeCodesMapUnknownCodesToFloat) {
     const std::pair<SLTypeCode, SLType> rows[] = {
-        {0, SLString}, {1, SLFloat}, {2, SLPoint}, {3, SLNormal}, {4, SLColor},
+        {0, SLString}, {1, SLFloat}, {2, SLPoint},  {3, SLNormal},   {4, SLColor},
         {5, SLMatrix}, {6, SLFloat}, {-1, SLFloat}, {1000, SLFloat},
     };
     for (const auto& [code, type] : rows) EXPECT_EQ(slTypeOfCode(code), type) << "code " << code;
@@ -64,10 +63,10 @@ TEST(SlTypes, PredefinedVariables) {
         SLType type;
         SLStorage storage;
     } rows[] = {
-        {"P", SLPoint, V},    {"Ci", SLColor, V},     {"Oi", SLColor, V},     {"time", SLFloat, U},
-        {"ncomps", SLFloat, U}, {"alpha", SLFloat, U}, {"u", SLFloat, V},      {"v", SLFloat, V},
-        {"du", SLFloat, U},   {"dv", SLFloat, U},     {"width", SLFloat, U},  {"height", SLFloat, U},
-        {"N", SLNormal, V},   {"I", SLVector, V},     {"Cs", SLColor, V},     {"Os", SLColor, V},
+        {"P", SLPoint, V},      {"Ci", SLColor, V},    {"Oi", SLColor, V},    {"time", SLFloat, U},
+        {"ncomps", SLFloat, U}, {"alpha", SLFloat, U}, {"u", SLFloat, V},     {"v", SLFloat, V},
+        {"du", SLFloat, U},     {"dv", SLFloat, U},    {"width", SLFloat, U}, {"height", SLFloat, U},
+        {"N", SLNormal, V},     {"I", SLVector, V},    {"Cs", SLColor, V},    {"Os", SLColor, V},
     };
     for (const auto& row : rows) {
         const SLVariableInfo* info = tables.slPredefinedVariables.find(row.name);

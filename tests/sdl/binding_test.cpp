@@ -65,10 +65,11 @@ TEST(RecordingBinding, WritesDownChangesAndDrawsForReal) {
     }
     sdl.mltSDL_UpdateRect(screen.get(), 0, 0, 6, 3);
     sdl.mltSDL_Quit();
-    EXPECT_EQ(sdl.calls(), (Calls{"Init(32)", "SetVideoMode(6, 3, 32, 0) = screen",
-                                  "WM_SetCaption(Mekalo Converter, Mekalo)", "MakeSubSurface(screen, -1, 1, 4, 4) = sub1",
-                                  "SetClipRect(sub1, 1, 0, 2, 2)", "FillRect(sub1, 0, 0, -1, -1, 0xff0000)",
-                                  "FreeSubSurface(sub1)", "UpdateRect(screen, 0, 0, 6, 3)", "Quit()"}));
+    EXPECT_EQ(sdl.calls(),
+              (Calls{"Init(32)", "SetVideoMode(6, 3, 32, 0) = screen", "WM_SetCaption(Mekalo Converter, Mekalo)",
+                     "MakeSubSurface(screen, -1, 1, 4, 4) = sub1", "SetClipRect(sub1, 1, 0, 2, 2)",
+                     "FillRect(sub1, 0, 0, -1, -1, 0xff0000)", "FreeSubSurface(sub1)", "UpdateRect(screen, 0, 0, 6, 3)",
+                     "Quit()"}));
     EXPECT_EQ(sdl.callsTo("FillRect"), (Calls{"FillRect(sub1, 0, 0, -1, -1, 0xff0000)"}));
     EXPECT_EQ(sdl.screen(), nullptr);
 }

@@ -53,7 +53,8 @@ Bytes samplesOf(std::size_t count, std::int16_t value) {
 Samples shared(Bytes bytes) { return std::make_shared<const Bytes>(std::move(bytes)); }
 
 Bytes slice(const Bytes& bytes, std::size_t from, std::size_t size) {
-    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + size));
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(from + size));
 }
 
 // The mixer without a device: the test plays the audio thread and calls it
@@ -164,8 +165,8 @@ const SDL_AudioSpec kDevice = specOf(AUDIO_S16LSB, 2, 22050);
 
 TEST(AudioConversion, SamplesInTheDeviceFormatAreCopied) {
     Bytes sound = countingBytes(400);
-    Samples converted =
-        SDLFuncs::convertForDevice(sound.data(), 400, specOf(AUDIO_S16LSB, 2, 22050), kDevice, LogFiles::Skip);
+    Samples converted = SDLFuncs::convertForDevice(sound.data(), 400, specOf(AUDIO_S16LSB, 2, 22050), kDevice,
+                                                   LogFiles::Skip);
     ASSERT_TRUE(converted);
     EXPECT_EQ(*converted, sound);
 
@@ -176,8 +177,8 @@ TEST(AudioConversion, SamplesInTheDeviceFormatAreCopied) {
 
 TEST(AudioConversion, EightBitMonoAtHalfTheRateBecomesEightTimesLonger) {
     Bytes loud(100, 0xFF);
-    Samples converted =
-        SDLFuncs::convertForDevice(loud.data(), 100, specOf(AUDIO_U8, 1, 11025), kDevice, LogFiles::Skip);
+    Samples converted = SDLFuncs::convertForDevice(loud.data(), 100, specOf(AUDIO_U8, 1, 11025), kDevice,
+                                                   LogFiles::Skip);
     ASSERT_TRUE(converted);
     EXPECT_EQ(*converted, samplesOf(400, 0x7F00));
 }
@@ -213,8 +214,8 @@ TEST(AudioConversion, ASizeBeyondThirtyTwoBitsIsRefusedBeforeAnythingIsRead) {
     InTempWorkingDirectory cwd;
     // Eight times 2^28 bytes: the sound's bytes are never read.
     Bytes few(16, 0x80);
-    EXPECT_FALSE(SDLFuncs::convertForDevice(few.data(), 0x10000000u, specOf(AUDIO_U8, 1, 11025), kDevice,
-                                            LogFiles::Write));
+    EXPECT_FALSE(
+        SDLFuncs::convertForDevice(few.data(), 0x10000000u, specOf(AUDIO_U8, 1, 11025), kDevice, LogFiles::Write));
     EXPECT_FALSE(SDLFuncs::convertForDevice(few.data(), 0x80000000u, kDevice, kDevice, LogFiles::Write));
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 }

@@ -26,8 +26,8 @@ struct Drawing : ::testing::Test {
     Surface make(int w, int h) { return sdl.mltSDL_CreateRGBSurface(0, w, h, 32, kRed, kGreen, kBlue, 0); }
     Rows rows(SDL_Surface* s) { return rowsOf(sdl, s, {{kRed, 'R'}, {kGreen, 'G'}, {kBlue, 'B'}}); }
     std::vector<int> clipOf(SDL_Surface* s) {
-        return {sdl.mltSDLSurface_GetClipMinX(s), sdl.mltSDLSurface_GetClipMinY(s),
-                sdl.mltSDLSurface_GetClipMaxX(s), sdl.mltSDLSurface_GetClipMaxY(s)};
+        return {sdl.mltSDLSurface_GetClipMinX(s), sdl.mltSDLSurface_GetClipMinY(s), sdl.mltSDLSurface_GetClipMaxX(s),
+                sdl.mltSDLSurface_GetClipMaxY(s)};
     }
 };
 
@@ -42,8 +42,7 @@ TEST_F(Drawing, FillsAreCutToTheClipWithoutWrapping) {
     };
     const std::vector<Case> cases = {
         {"inside", 2, 1, 3, 2, {"..........", "..###.....", "..###.....", ".........."}},
-        {"w = -1 reaches the clip's right edge", 3, 1, -1, 1,
-         {"..........", "...######.", "..........", ".........."}},
+        {"w = -1 reaches the clip's right edge", 3, 1, -1, 1, {"..........", "...######.", "..........", ".........."}},
         {"h = -1 reaches the clip's bottom", 1, 2, 1, -1, {"..........", "..........", ".#........", ".#........"}},
         {"left of the clip", -2, 0, 4, 1, {".#........", "..........", "..........", ".........."}},
         {"a width of 65536 is 0", 0, 0, 65536, 4, {"..........", "..........", "..........", ".........."}},
@@ -51,7 +50,11 @@ TEST_F(Drawing, FillsAreCutToTheClipWithoutWrapping) {
         {"y = 65537 is not row 1", 0, 65537, 5, 2, {"..........", "..........", "..........", ".........."}},
         {"x = -40000", -40000, 0, 100, 4, {"..........", "..........", "..........", ".........."}},
         {"x = -65535 is not column 1", -65535, 0, 5, 4, {"..........", "..........", "..........", ".........."}},
-        {"x = -40000 with w = -1 reaches from the clip's left", -40000, 3, -1, 1,
+        {"x = -40000 with w = -1 reaches from the clip's left",
+         -40000,
+         3,
+         -1,
+         1,
          {"..........", "..........", "..........", ".########."}},
     };
     for (const Case& c : cases) {
@@ -113,8 +116,7 @@ TEST_F(Drawing, BlitsAreCutToTheSourceAndTheDestinationClip) {
         Surface d = make(6, 4);
         sdl.mltSDL_SetClipRect(d.get(), 0, 0, 5, 4);
         // The destination's width and height play no part.
-        EXPECT_EQ(sdl.mltSDL_BlitSurface(source.get(), c.sx, c.sy, c.sw, c.sh, d.get(), c.dx, c.dy, 1, 1), 0)
-            << c.what;
+        EXPECT_EQ(sdl.mltSDL_BlitSurface(source.get(), c.sx, c.sy, c.sw, c.sh, d.get(), c.dx, c.dy, 1, 1), 0) << c.what;
         EXPECT_EQ(rows(d.get()), c.expected) << c.what;
     }
 }
@@ -125,7 +127,7 @@ TEST_F(Drawing, BlitsFromPerPixelAlphaBlendColourAndKeepTheDestinationAlpha) {
     const std::uint32_t kAlpha = 0xFF000000;
     Surface glyph = sdl.mltSDL_CreateRGBSurface(0x10000, 1, 1, 32, kRed, kGreen, kBlue, kAlpha);
     Surface target = sdl.mltSDL_CreateRGBSurface(0, 1, 1, 32, kRed, kGreen, kBlue, kAlpha);
-    sdl.mltSDL_FillRect(glyph.get(), 0, 0, 1, 1, 0x80FF0000);  // half-transparent red
+    sdl.mltSDL_FillRect(glyph.get(), 0, 0, 1, 1, 0x80FF0000);   // half-transparent red
     sdl.mltSDL_FillRect(target.get(), 0, 0, 1, 1, 0xC80000FF);  // blue, alpha 200
     ASSERT_EQ(sdl.mltSDL_BlitSurface(glyph.get(), 0, 0, 1, 1, target.get(), 0, 0, 1, 1), 0);
     std::uint32_t p = sdl.mltQor_GetPixel(target.get(), 0, 0);
@@ -230,7 +232,13 @@ TEST_F(Drawing, SubSurfacesReachOnlyTheirBlockOfTheParent) {
         {"wholly left", -20, 0, 5, 4, {0, 0, 0, 0}, {"..........", "..........", "..........", ".........."}},
         {"wholly below", 0, 40000, 5, 4, {0, 0, 0, 0}, {"..........", "..........", "..........", ".........."}},
         {"empty", 2, 2, 0, 3, {0, 0, 0, 0}, {"..........", "..........", "..........", ".........."}},
-        {"larger than the parent", -1, -1, 12, 6, {1, 1, 10, 4}, {"##########", "##########", "##########", "##########"}},
+        {"larger than the parent",
+         -1,
+         -1,
+         12,
+         6,
+         {1, 1, 10, 4},
+         {"##########", "##########", "##########", "##########"}},
     };
     for (const Case& c : cases) {
         Surface parent = make(10, 4);

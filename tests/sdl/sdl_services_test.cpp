@@ -158,7 +158,7 @@ TEST(ImageFiles, LoadingWritesItsLogAndGivesNothing) {
 
 TEST(RealToWord32, GivesTheBitsOfTheNearestFloat) {
     const std::pair<double, std::uint32_t> cases[] = {
-        {1.0, 0x3F800000u},  {0.1, 0x3DCCCCCDu},   {-2.5, 0xC0200000u},  {0.0, 0x00000000u},
+        {1.0, 0x3F800000u},  {0.1, 0x3DCCCCCDu},   {-2.5, 0xC0200000u},   {0.0, 0x00000000u},
         {-0.0, 0x80000000u}, {1e300, 0x7F800000u}, {1e-300, 0x00000000u}, {16777217.0, 0x4B800000u},
     };
     for (auto [x, bits] : cases) EXPECT_EQ(SDLFuncs::mltNumericRepPrimitivesRealToWord32(x), bits) << x;

@@ -21,8 +21,7 @@ using Rows = std::vector<std::string>;
 // A surface's pixels read through the binding, one string per row: '.' for
 // the value 0, otherwise the character the legend gives the value ('#' when
 // it gives none).
-inline Rows rowsOf(SDLFuncs::Binding& sdl, SDL_Surface* surface,
-                   const std::map<std::uint32_t, char>& legend = {}) {
+inline Rows rowsOf(SDLFuncs::Binding& sdl, SDL_Surface* surface, const std::map<std::uint32_t, char>& legend = {}) {
     Rows rows;
     for (int y = 0; y < sdl.mltSDLSurface_GetHeight(surface); ++y) {
         std::string row;

@@ -37,10 +37,9 @@ void writeFileBytes(const std::filesystem::path& file, const std::string& bytes)
 }  // namespace mekalo::test
 
 // Skips the current test, with a message, when the fixtures folder is absent.
-#define MEKALO_REQUIRE_FIXTURES()                                                  \
-    do {                                                                           \
-        if (!::mekalo::test::haveFixtures())                                       \
-            GTEST_SKIP() << "fixtures folder not found: "                          \
-                         << ::mekalo::test::fixturesDir().string()                 \
-                         << " (configure with -DMEKALO_FIXTURES_DIR=...)";         \
+#define MEKALO_REQUIRE_FIXTURES()                                                                   \
+    do {                                                                                            \
+        if (!::mekalo::test::haveFixtures())                                                        \
+            GTEST_SKIP() << "fixtures folder not found: " << ::mekalo::test::fixturesDir().string() \
+                         << " (configure with -DMEKALO_FIXTURES_DIR=...)";                          \
     } while (0)

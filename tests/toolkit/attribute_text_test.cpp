@@ -79,8 +79,8 @@ TEST_F(AttributeTextTest, EveryWrittenTextReadsBackToTheSameContent) {
         bools({true, false, false}),
         rect({-30, -2147483647 - 1, 0, 2147483647}),
     };
-    const std::vector<UIValue> fresh = {string("x"), string("x"), strings({"x"}), strings({"x"}), integer(1),
-                                        integer(1),  boolean(false), bools({true}), rect({1, 1, 1, 1})};
+    const std::vector<UIValue> fresh = {string("x"), string("x"),    strings({"x"}), strings({"x"}),    integer(1),
+                                        integer(1),  boolean(false), bools({true}),  rect({1, 1, 1, 1})};
     for (std::size_t k = 0; k < written.size(); ++k) {
         const std::string text = attributeValueToText(written[k]);
         readAttributeText(fresh[k], text);
@@ -202,13 +202,17 @@ TEST_F(AttributeTextTest, CastsReachTheirOwnCellOnly) {
         const char* into;
     };
     const std::vector<Cast> casts = {
-        {[&] { castNString(box); }, "NString"},       {[&] { castNStrings(box); }, "NStrings"},
-        {[&] { castNInt(box); }, "NInt"},             {[&] { castNBool(box); }, "NBool"},
-        {[&] { castNBools(box); }, "NBools"},         {[&] { castNUIControlID(box); }, "NUIControlID"},
+        {[&] { castNString(box); }, "NString"},
+        {[&] { castNStrings(box); }, "NStrings"},
+        {[&] { castNInt(box); }, "NInt"},
+        {[&] { castNBool(box); }, "NBool"},
+        {[&] { castNBools(box); }, "NBools"},
+        {[&] { castNUIControlID(box); }, "NUIControlID"},
         {[&] { castControlNotify(box); }, "ControlNotify"},
     };
     for (const Cast& c : casts)
-        EXPECT_EQ(failureOf(c.cast), std::string("TYPECAST: Cannot typecast an object of type NIRect2D into type ") + c.into);
+        EXPECT_EQ(failureOf(c.cast),
+                  std::string("TYPECAST: Cannot typecast an object of type NIRect2D into type ") + c.into);
 
     EXPECT_NO_THROW(castNString(string("")));
     EXPECT_NO_THROW(castNStrings(strings({})));

@@ -111,7 +111,9 @@ TEST_F(AttributesTest, StateAttributesAreCollectedInReverseOrder) {
               (std::vector<AttributeText>{{"onclick", ""}, {"peer", ""}}));
     EXPECT_TRUE(collectStateAttributes(table, {}).empty());
     EXPECT_TRUE(collectStateAttributes(table, {"hover"}).empty());
-    EXPECT_EQ(failureOf([&] { collectStateAttributes(table, {"text", "nosuch"}); }),
+    EXPECT_EQ(failureOf([&] {
+                  collectStateAttributes(table, {"text", "nosuch"});
+              }),
               "UIAttributes: Attribute nosuch not found during getIsStateAttr");
 }
 

@@ -26,7 +26,7 @@ TEST(ScrollStep, ThePositionStaysOnTheBar) {
              {150, 40, 200, 20, 160},  // stops where the thumb ends at the bar's end
              {100, 40, 200, 20, 120},
              {10, 40, 200, -20, 0},
-             {0, 50, 40, 25, 0},       // a range shorter than the thumb: 0, never negative
+             {0, 50, 40, 25, 0},  // a range shorter than the thumb: 0, never negative
              {10, 50, 40, -25, 0},
          }) {
         IntCell position(c.position);
@@ -101,8 +101,11 @@ protected:
         Handling::SetUp();
         list = child("list", w, {10, 10, 100, 170}, false);
         cells = {std::make_shared<StringsCell>(toolkit.requests(), list.id),
-                 std::make_shared<BoolsCell>(toolkit.requests(), list.id), std::make_shared<BoolCell>(false),
-                 std::make_shared<IntCell>(-1), std::make_shared<IntCell>(0), std::make_shared<IntCell>(-1)};
+                 std::make_shared<BoolsCell>(toolkit.requests(), list.id),
+                 std::make_shared<BoolCell>(false),
+                 std::make_shared<IntCell>(-1),
+                 std::make_shared<IntCell>(0),
+                 std::make_shared<IntCell>(-1)};
         attachListHandling(events, list.id, cells, kLine);
         events.changeFocus(list.id);
     }

@@ -55,7 +55,8 @@ TEST_F(ControlTableTest, PerControlTablesFollowTheTableThroughTheCallbacks) {
     std::vector<std::string> messages;
     auto record = [&](const char* who) {
         return [&messages, who](const ControlTableMessage& m) {
-            messages.push_back(std::string(who) + (m.kind == ControlTableMessage::Kind::Resize ? " resize " : " release ") +
+            messages.push_back(std::string(who) +
+                               (m.kind == ControlTableMessage::Kind::Resize ? " resize " : " release ") +
                                std::to_string(m.n));
         };
     };

@@ -150,8 +150,8 @@ TEST_F(ControlTreeTest, DestroyingAWindowDestroysItsSubtreeDepthFirstOnce) {
     log->entries.clear();
 
     toolkit.destroyControl(window);
-    EXPECT_EQ(log->matching("a"), (std::vector<std::string>{"a1: origin", "a1: cleanup", "a2: origin",
-                                                            "a2: cleanup", "a: origin", "a: cleanup"}));
+    EXPECT_EQ(log->matching("a"), (std::vector<std::string>{"a1: origin", "a1: cleanup", "a2: origin", "a2: cleanup",
+                                                            "a: origin", "a: cleanup"}));
     EXPECT_EQ(log->entries.back(), "w: cleanup");
     EXPECT_EQ(log->matching("b"), (std::vector<std::string>{"b: origin", "b: cleanup"}));
     EXPECT_EQ(log->entries.size(), 10u);

@@ -133,8 +133,8 @@ TEST_F(Dispatch, TheFocusGoesToTheControlStandingForThePressedOne) {
     });
     press(80, 20);
     EXPECT_EQ(events.frameHighlightList(), (std::vector<UIControlID>{bar.id}));
-    EXPECT_EQ(seen, (std::vector<std::string>{std::to_string(inner.id.index()) + " -> " +
-                                              std::to_string(bar.id.index())}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{std::to_string(inner.id.index()) + " -> " + std::to_string(bar.id.index())}));
 }
 
 // The hover walk reaches the windows and one chain below them; the
@@ -205,8 +205,8 @@ TEST_F(Dispatch, QueuedControlsAreDestroyedAfterTheEvent) {
     });
     take();
     press(15, 15);
-    EXPECT_EQ(take(), (Log{"ok: focus gained", "ok: press (5, 5)", "queued", "ok: cleanup", "b: cleanup",
-                           "c: cleanup"}));
+    EXPECT_EQ(take(),
+              (Log{"ok: focus gained", "ok: press (5, 5)", "queued", "ok: cleanup", "b: cleanup", "c: cleanup"}));
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"Generic exception of type Probe raised: b: cleanup\n"}));
     EXPECT_TRUE(events.pendingDestroys()->empty());
     EXPECT_TRUE(c.id.isNone());

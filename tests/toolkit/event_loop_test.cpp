@@ -79,15 +79,15 @@ TEST_F(Loop, AMotionBurstBecomesOneMotion) {
 
 TEST_F(Loop, AMotionBeforeAPressIsHandledFirst) {
     runWith({motionOf(0, 12, 12, 1, 1), test::mouseButtonDown(1, 13, 13), test::quitEvent()});
-    EXPECT_EQ(take(), (Log{"a: motion (2, 2) by (1, 1)", "w: entered", "a: entered", "a: focus gained",
-                           "a: press (3, 3)"}));
+    EXPECT_EQ(take(),
+              (Log{"a: motion (2, 2) by (1, 1)", "w: entered", "a: entered", "a: focus gained", "a: press (3, 3)"}));
 }
 
 // Each device's run is handled apart, in queue order: a motion of another
 // device is handled as it is, and a new burst starts after it.
 TEST_F(Loop, MotionsOfTwoDevicesAreNotMerged) {
-    runWith({motionOf(0, 11, 11, 1, 1), motionOf(1, 12, 12, 2, 2), motionOf(0, 13, 13, 3, 3),
-             motionOf(0, 14, 14, 4, 4), test::quitEvent()});
+    runWith({motionOf(0, 11, 11, 1, 1), motionOf(1, 12, 12, 2, 2), motionOf(0, 13, 13, 3, 3), motionOf(0, 14, 14, 4, 4),
+             test::quitEvent()});
     EXPECT_EQ(test::ProbeLog{take()}.matching("a: motion"),
               (Log{"a: motion (1, 1) by (1, 1)", "a: motion (2, 2) by (2, 2)", "a: motion (4, 4) by (7, 7)"}));
 }
@@ -196,9 +196,9 @@ TEST(EventLoopOverSdl, PushedEventsReachTheControls) {
         // gives the focus, which redraws the control before the key.
         while (sdl.mltSDL_PollEvent() == 1) {
         }
-        for (const TestEvent& e : {test::mouseMotion(20, 20, 1, 1), test::mouseMotion(25, 22, 5, 2),
-                                   test::mouseMotion(30, 30, 5, 8), test::mouseButtonDown(1, 30, 30),
-                                   test::keyDown(98, 0, 98), test::quitEvent(), test::keyDown(99, 0, 99)})
+        for (const TestEvent& e :
+             {test::mouseMotion(20, 20, 1, 1), test::mouseMotion(25, 22, 5, 2), test::mouseMotion(30, 30, 5, 8),
+              test::mouseButtonDown(1, 30, 30), test::keyDown(98, 0, 98), test::quitEvent(), test::keyDown(99, 0, 99)})
             ASSERT_TRUE(test::pushEvent(e));
         EventLoop(events, dialogs).run();
         EXPECT_EQ(test::ProbeLog{log->entries}.matching("a: "),

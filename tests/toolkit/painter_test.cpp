@@ -55,8 +55,8 @@ TEST(Colours, BytesRoundHalvesToEven) {
     };
     for (const Case& c : std::vector<Case>{{0.0, 0},
                                            {1.0, 255},
-                                           {0.5, 128},    // 127.5
-                                           {0.3, 76},     // 76.5
+                                           {0.5, 128},  // 127.5
+                                           {0.3, 76},   // 76.5
                                            {0.75, 191},
                                            {0.81, 207},
                                            {0.25, 64},
@@ -177,9 +177,9 @@ TEST_F(Primitives, ImagesAreBlittedWholeAtTheirPosition) {
 // The strip's images record their positions: the left cap at x0, tiles from
 // x0 + 4 every 16 pixels, the right cap 12 pixels before the end.
 TEST_F(Primitives, ImageStripsPlaceCapsAndTiles) {
-    Surface left = sdl.mltSDL_CreateRGBSurface(0, 4, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);    // surface1
-    Surface middle = sdl.mltSDL_CreateRGBSurface(0, 16, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0); // surface2
-    Surface right = sdl.mltSDL_CreateRGBSurface(0, 12, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);  // surface3
+    Surface left = sdl.mltSDL_CreateRGBSurface(0, 4, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);     // surface1
+    Surface middle = sdl.mltSDL_CreateRGBSurface(0, 16, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);  // surface2
+    Surface right = sdl.mltSDL_CreateRGBSurface(0, 12, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);   // surface3
     SDL_Surface* s = canvas(100, 2);
     Painter p(sdl, s);
     struct Case {

@@ -24,8 +24,8 @@ TEST(Rectangles, IntersectionIsTheCommonPartOrAllZero) {
              {{0, 0, 10, 10}, {10, 0, 5, 5}, {0, 0, 0, 0}},  // touching edges
              {{5, 5, 10, 10}, {0, 0, 7, 20}, {5, 5, 2, 10}},
              {{0, 0, 10, 10}, {2, 3, 4, 5}, {2, 3, 4, 5}},
-             {{20, 20, 5, 5}, {0, 0, 10, 10}, {0, 0, 0, 0}},   // apart: not {20, 20, 0, 0}
-             {{3, 3, 0, 9}, {0, 0, 10, 10}, {0, 0, 0, 0}},     // an empty operand
+             {{20, 20, 5, 5}, {0, 0, 10, 10}, {0, 0, 0, 0}},  // apart: not {20, 20, 0, 0}
+             {{3, 3, 0, 9}, {0, 0, 10, 10}, {0, 0, 0, 0}},    // an empty operand
              {{-5, -5, 10, 10}, {0, 0, 3, 3}, {0, 0, 3, 3}},
              {{INT_MAX - 1, 0, 10, 10}, {0, 0, INT_MAX, 5}, {INT_MAX - 1, 0, 1, 5}},  // sums past 32 bits
          })
@@ -96,7 +96,10 @@ TEST_F(Merging, DirtyRectanglesMergeIntoAtMostTwo) {
              // Pairwise apart: the first pair whose box meets nothing else.
              {"new and first", {{0, 0, 15, 15}, {0, 15, 15, 5}}, {20, 0, 10, 5}, {{0, 0, 30, 15}, {0, 15, 15, 5}}},
              {"in a row, the second in the middle", {a, {30, 0, 10, 10}}, {60, 0, 10, 10}, {{30, 0, 40, 10}, a}},
-             {"new and second", {{20, 30, 5, 15}, {15, 10, 15, 5}}, {15, 0, 10, 10}, {{15, 0, 15, 15}, {20, 30, 5, 15}}},
+             {"new and second",
+              {{20, 30, 5, 15}, {15, 10, 15, 5}},
+              {15, 0, 10, 10},
+              {{15, 0, 15, 15}, {20, 30, 5, 15}}},
              {"first and second", {{20, 20, 15, 5}, {30, 0, 5, 15}}, {5, 10, 5, 15}, {{20, 0, 15, 25}, {5, 10, 5, 15}}},
          })
         EXPECT_EQ(merged(c.list, c.added), c.expected) << c.what;
@@ -130,8 +133,8 @@ TEST_F(HitTesting, ControlsContainTheirHalfOpenRectangle) {
         IPoint2D p;
         bool inside;
     };
-    for (const Case& k : std::vector<Case>{
-             {{10, 20}, true}, {{39, 59}, true}, {{40, 20}, false}, {{10, 60}, false}, {{9, 30}, false}})
+    for (const Case& k :
+         std::vector<Case>{{{10, 20}, true}, {{39, 59}, true}, {{40, 20}, false}, {{10, 60}, false}, {{9, 30}, false}})
         EXPECT_EQ(containsPoint(table(), k.p, c), k.inside) << k.p.x << ", " << k.p.y;
     toolkit.getControl(c).visible->set(false);
     EXPECT_FALSE(containsPoint(table(), {15, 25}, c));

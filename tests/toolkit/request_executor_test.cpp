@@ -69,8 +69,7 @@ TEST_F(ExecutorTest, TheFirstFailureEndsTheListAndEveryListThatRanIt) {
     log->entries.clear();
     EXPECT_EQ(failureOf([&] {
                   toolkit.requests().executeUIRequests(
-                      {request::InvalidateControl{a}, request::FillChildren{a}, request::InvalidateControl{d}},
-                      origin);
+                      {request::InvalidateControl{a}, request::FillChildren{a}, request::InvalidateControl{d}}, origin);
               }),
               "ControlDestroyed");
     EXPECT_EQ(log->entries, (std::vector<std::string>{"a: " + from(origin), "b: " + from(a)}));
@@ -94,7 +93,7 @@ TEST_F(ExecutorTest, EditTextKeepsTheCursorAndSelectionInsideTheText) {
         int notifications;
     };
     const std::vector<Case> cases = {
-        {"abcd", 6, 2, 4, 0, 2}, {"abcd", 2, 5, 2, 2, 1}, {"abcd", 1, 3, 1, 3, 0}, {"abcd", 4, 0, 4, 0, 0},
+        {"abcd", 6, 2, 4, 0, 2}, {"abcd", 2, 5, 2, 2, 1},   {"abcd", 1, 3, 1, 3, 0}, {"abcd", 4, 0, 4, 0, 0},
         {"ab", 5, 0, 2, 0, 1},   {"abcdef", 4, 5, 4, 2, 1}, {"", 0, 1, 0, 0, 1},
     };
     for (const Case& c : cases) {

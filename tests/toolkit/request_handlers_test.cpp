@@ -81,14 +81,14 @@ TEST_F(Requests, ASelectionChangeRunsItsListsInOrder) {
         notes.push_back(s->current()->has_value() ? "current set" : "current empty");
     });
     toolkit.requests().executeUIRequests({request::SelectControl{s, c7.id}}, w.id);
-    EXPECT_EQ(
-        notes,
-        (Log{"before deselect requests 0", "before deselect requests c5", "before deselect observers 0 c5 phase 2",
-             "after deselect requests 0", "after deselect requests c5", "after deselect observers 0 c5 phase 3",
-             "before select requests 0", "before select requests c7 (2)", "before select requests c7 (1)",
-             "current empty", "before select observers 0 c7 phase 1", "before select observers c7 c7 phase 1",
-             "after select requests 0", "after select requests c7 (2)", "after select requests c7 (1)",
-             "after select observers 0 c7 phase 4", "after select observers c7 c7 phase 4"}));
+    EXPECT_EQ(notes,
+              (Log{"before deselect requests 0", "before deselect requests c5",
+                   "before deselect observers 0 c5 phase 2", "after deselect requests 0", "after deselect requests c5",
+                   "after deselect observers 0 c5 phase 3", "before select requests 0", "before select requests c7 (2)",
+                   "before select requests c7 (1)", "current empty", "before select observers 0 c7 phase 1",
+                   "before select observers c7 c7 phase 1", "after select requests 0", "after select requests c7 (2)",
+                   "after select requests c7 (1)", "after select observers 0 c7 phase 4",
+                   "after select observers c7 c7 phase 4"}));
     EXPECT_EQ(**s->current(), c7.id);
     notes.clear();
     toolkit.requests().executeUIRequests({request::SelectControlAlt{s, c7.id}}, w.id);  // holds it already
@@ -214,7 +214,9 @@ TEST_F(Requests, ChildPassWithValueLeavesOneChildOut) {
     Probe b = child("b", box, {10, 0, 10, 10});
     Probe c = child("c", box, {20, 0, 10, 10});
     Log tested;
-    request::ChildPassWithValue r{a.id, box.id, b.id,
+    request::ChildPassWithValue r{a.id,
+                                  box.id,
+                                  b.id,
                                   [&](const IRect2D&, const UIControlID& owner) { notes.push_back(labelOf(owner)); },
                                   w.id,
                                   [&](const UIControlID& k) {

@@ -152,16 +152,16 @@ struct ViewCase {
 // text plus 4 pixels.
 TEST_F(TextField, TheViewFollowsTheCursor) {
     const std::vector<ViewCase> cases = {
-        {0, 16, 30, 50},     // x = 96: right by 50
-        {0, 25, 40, 105},    // x = 150: right by 50 + 150 - 100 + 5
-        {63, 11, 30, 13},    // x = 3: left by 50
-        {120, 10, 30, 7},    // x = -60: left by 113, the cursor at 53
-        {20, 3, 30, 0},      // x = -2: left by 50, not below 0
-        {100, 8, 30, 0},     // x = -52: left by 105, not below 0
-        {2, 1, 30, 2},       // x = 4: nothing
-        {1, 16, 30, 1},      // x = 95: nothing
-        {0, 16, 16, 0},      // right, but the text ends in view
-        {0, 20, 20, 24},     // right by 50, kept to 120 - 100 + 4
+        {0, 16, 30, 50},   // x = 96: right by 50
+        {0, 25, 40, 105},  // x = 150: right by 50 + 150 - 100 + 5
+        {63, 11, 30, 13},  // x = 3: left by 50
+        {120, 10, 30, 7},  // x = -60: left by 113, the cursor at 53
+        {20, 3, 30, 0},    // x = -2: left by 50, not below 0
+        {100, 8, 30, 0},   // x = -52: left by 105, not below 0
+        {2, 1, 30, 2},     // x = 4: nothing
+        {1, 16, 30, 1},    // x = 95: nothing
+        {0, 16, 16, 0},    // right, but the text ends in view
+        {0, 20, 20, 24},   // right by 50, kept to 120 - 100 + 4
     };
     for (const ViewCase& c : cases) {
         state->text->set(std::string(static_cast<std::size_t>(c.length), 'a'));

@@ -94,7 +94,8 @@ TEST(WindowBackground, RendersTheSameGreyPicture) {
     Surface a = renderWindowBackground(sdl, t, 40, 30);
     Surface b = renderWindowBackground(sdl, t, 40, 30);
     ASSERT_TRUE(a);
-    EXPECT_EQ(sdl.callsTo("CreateRGBSurface")[0], "CreateRGBSurface(0x0, 40, 30, 32, 0xff0000, 0xff00, 0xff, 0x0) = surface1");
+    EXPECT_EQ(sdl.callsTo("CreateRGBSurface")[0],
+              "CreateRGBSurface(0x0, 40, 30, 32, 0xff0000, 0xff00, 0xff, 0x0) = surface1");
     const std::vector<std::uint32_t> pixels = pixelsOf(sdl, a.get());
     ASSERT_EQ(pixels.size(), 1200u);
     EXPECT_EQ(pixels, pixelsOf(sdl, b.get()));

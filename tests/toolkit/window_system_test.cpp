@@ -131,7 +131,7 @@ TEST_F(Windows, InvalidationsMergeInTheWindowsDirtyList) {
     Probe w = window("w", {0, 0, 100, 100});
     Probe a = child("a", w, {10, 10, 20, 20});
     Probe b = child("b", w, {50, 50, 10, 10});
-    Probe c = child("c", a, {15, -5, 10, 10});    // sticks out of a: only its part inside counts
+    Probe c = child("c", a, {15, -5, 10, 10});      // sticks out of a: only its part inside counts
     Probe far = child("far", w, {200, 200, 5, 5});  // wholly outside the window
     windows.dirtyListOf(w.id)->clear();
     windows.invalidateControl(a.id);
@@ -184,11 +184,11 @@ protected:
 
 TEST_F(Flush, TheFirstFlushPaintsTheWholeWindowBackToFront) {
     flush();
-    EXPECT_EQ(screen(), (Rows{"wwwwwwwwwwww", "waaaawwbbbbw", "waaaawwbbbbw", "waaaawwbbbbw", "wwwwwwwwwwww",
-                              "wwwwwwwwwwww"}));
+    EXPECT_EQ(screen(),
+              (Rows{"wwwwwwwwwwww", "waaaawwbbbbw", "waaaawwbbbbw", "waaaawwbbbbw", "wwwwwwwwwwww", "wwwwwwwwwwww"}));
     EXPECT_EQ(log->entries, (std::vector<std::string>{"w: draw", "a: draw", "b: draw"}));
-    EXPECT_EQ(sdl.callsTo("SetClipRect"),
-              (Calls{"SetClipRect(screen, 0, 0, 12, 6)", "SetClipRect(sub1, 0, 0, 4, 3)", "SetClipRect(sub2, 0, 0, 4, 3)"}));
+    EXPECT_EQ(sdl.callsTo("SetClipRect"), (Calls{"SetClipRect(screen, 0, 0, 12, 6)", "SetClipRect(sub1, 0, 0, 4, 3)",
+                                                 "SetClipRect(sub2, 0, 0, 4, 3)"}));
     EXPECT_EQ(sdl.callsTo("UpdateRect"), (Calls{"UpdateRect(screen, 0, 0, 12, 6)"}));
     EXPECT_EQ(dirty(w), DirtyList{});
     flush();  // nothing dirty: nothing drawn, nothing presented
@@ -202,8 +202,8 @@ TEST_F(Flush, AFlushRepaintsExactlyTheDirtyAreas) {
     paintScreen(kMarker);
     windows.invalidateControl(a.id);
     flush();
-    EXPECT_EQ(screen(), (Rows{"------------", "-aaaa-------", "-aaaa-------", "-aaaa-------", "------------",
-                              "------------"}));
+    EXPECT_EQ(screen(),
+              (Rows{"------------", "-aaaa-------", "-aaaa-------", "-aaaa-------", "------------", "------------"}));
     EXPECT_EQ(log->entries, (std::vector<std::string>{"a: draw"}));
     EXPECT_EQ(sdl.callsTo("SetClipRect"), (Calls{"SetClipRect(sub3, 0, 0, 4, 3)"}));
     EXPECT_EQ(sdl.callsTo("UpdateRect"), (Calls{"UpdateRect(screen, 1, 1, 4, 3)"}));
@@ -212,8 +212,8 @@ TEST_F(Flush, AFlushRepaintsExactlyTheDirtyAreas) {
     windows.invalidateControl(a.id);
     windows.dirtyListOf(w.id)->push_back({4, 3, 5, 2});  // across a, b and the window
     flush();
-    EXPECT_EQ(screen(), (Rows{"------------", "-aaaa-------", "-aaaa-------", "-aaaawwbb---", "----wwwww---",
-                              "------------"}));
+    EXPECT_EQ(screen(),
+              (Rows{"------------", "-aaaa-------", "-aaaa-------", "-aaaawwbb---", "----wwwww---", "------------"}));
     EXPECT_EQ(sdl.callsTo("UpdateRect"), (Calls{"UpdateRect(screen, 1, 1, 4, 3)", "UpdateRect(screen, 4, 3, 5, 2)"}));
     EXPECT_EQ(log->entries, (std::vector<std::string>{"a: draw", "w: draw", "a: draw", "b: draw"}));
     EXPECT_EQ(a.behaviour->lastClip(), (IRect2D{3, 2, 1, 1}));
@@ -233,8 +233,8 @@ TEST_F(Flush, TransparentAndInvisibleChildren) {
     // A transparent child never covers its parent, so the window is drawn
     // under it; an invisible one hides itself and its subtree.
     EXPECT_EQ(log->entries, (std::vector<std::string>{"w: draw", "a: draw", "w: draw"}));
-    EXPECT_EQ(screen(), (Rows{"------------", "-aaaa--wwww-", "-aaaa--wwww-", "-aaaa--wwww-", "------------",
-                              "------------"}));
+    EXPECT_EQ(screen(),
+              (Rows{"------------", "-aaaa--wwww-", "-aaaa--wwww-", "-aaaa--wwww-", "------------", "------------"}));
 }
 
 // A child at a negative offset draws through a sub-surface whose clip starts
@@ -246,9 +246,9 @@ TEST_F(Flush, ChildrenOutsideTheirParentAreClipped) {
     flush();
     EXPECT_EQ(left.behaviour->lastClip(), (IRect2D{2, 0, 2, 1}));
     EXPECT_EQ(gone.behaviour->draws(), 0);
-    EXPECT_EQ(sdl.callsTo("MakeSubSurface"), (Calls{"MakeSubSurface(screen, 1, 1, 4, 3) = sub1",
-                                                    "MakeSubSurface(sub1, -2, 1, 4, 1) = sub2",
-                                                    "MakeSubSurface(screen, 7, 1, 4, 3) = sub3"}));
+    EXPECT_EQ(sdl.callsTo("MakeSubSurface"),
+              (Calls{"MakeSubSurface(screen, 1, 1, 4, 3) = sub1", "MakeSubSurface(sub1, -2, 1, 4, 1) = sub2",
+                     "MakeSubSurface(screen, 7, 1, 4, 3) = sub3"}));
     EXPECT_EQ(sdl.callsTo("SetClipRect")[2], "SetClipRect(sub2, 2, 0, 2, 1)");
     EXPECT_EQ(screen()[2], "wccaawwbbbbw");
 }

@@ -19,14 +19,17 @@ using UIXMLBuilder = test::UIXMLGuiTest;
 
 const std::string kRect = "{x = 0, y = 0, w = 120, h = 80}";
 
-std::string mainWindow(const std::string& children) { return element("QorNoBackgroundWindow", "main", kWindowRect, children); }
+std::string mainWindow(const std::string& children) {
+    return element("QorNoBackgroundWindow", "main", kWindowRect, children);
+}
 
 // n control elements, each inside the one before: a window, then labels.
 std::string nestedLabels(std::size_t n) {
     std::string text;
     for (std::size_t i = 0; i < n; ++i)
-        text += "<control class='\"" + std::string(i == 0 ? "QorNoBackgroundWindow" : "QorTextLabel") + "\"' name='\"l" +
-                std::to_string(i) + "\"' visible='true' boundingbox='{x = 1, y = 1, w = 300, h = 200}'>";
+        text += "<control class='\"" + std::string(i == 0 ? "QorNoBackgroundWindow" : "QorTextLabel") +
+                "\"' name='\"l" + std::to_string(i) +
+                "\"' visible='true' boundingbox='{x = 1, y = 1, w = 300, h = 200}'>";
     for (std::size_t i = 0; i < n; ++i) text += "</control>";
     return text;
 }
@@ -55,16 +58,19 @@ TEST_F(UIXMLBuilder, WholeFileFailuresAndTheirTexts) {
          generic + kMustSpecify + " This is not done for a control with class QorWindow\n"},
         {"<control name='\"main\"' class='\"QorWindow\"' boundingbox='" + kRect + "'>",
          generic + kMustSpecify + " This is not done for the control main\n"},
-        {"<control name='\"main\"' visible='true'>", generic + kMustSpecify + " This is not done for the control main\n"},
+        {"<control name='\"main\"' visible='true'>",
+         generic + kMustSpecify + " This is not done for the control main\n"},
         {element("QorTextLabel", "label", kRect), generic + "Cannot find toplevel-control class QorTextLabel\n"},
         {mainWindow(element("QorWindow", "inner", kRect)), generic + "Cannot find control class QorWindow\n"},
         {mainWindow(element("qorTextLabel", "inner", kRect)), generic + "Cannot find control class qorTextLabel\n"},
-        {element("QorWindow", "main", "{x = 0, y = 0, w = 1, h = }"), generic + "Could not parse rectangle attribute\n"},
+        {element("QorWindow", "main", "{x = 0, y = 0, w = 1, h = }"),
+         generic + "Could not parse rectangle attribute\n"},
         {element("QorWindow", "main", "x = 0, y = 0, w = 1, h = 1"), generic + "Could not parse rectangle attribute\n"},
         // The rectangle fails where it stands, before the missing class is seen.
         {"<control boundingbox='{}'>", generic + "Could not parse rectangle attribute\n"},
         {"<control class='x' name='\"main\"' visible='true' boundingbox='" + kRect + "'>", softwareBug("Subscript")},
-        {"<control class='\"QorWindow\"' name='' visible='true' boundingbox='" + kRect + "'>", softwareBug("Subscript")},
+        {"<control class='\"QorWindow\"' name='' visible='true' boundingbox='" + kRect + "'>",
+         softwareBug("Subscript")},
         {"</control>", softwareBug("ControlDestroyed")},
         {mainWindow("") + "</control>", softwareBug("ControlDestroyed")},
         // A visible window needs a screen of at least one pixel.
@@ -80,8 +86,9 @@ TEST_F(UIXMLBuilder, WholeFileFailuresAndTheirTexts) {
     }
 
     const Built missing = buildFile("missing.uixml");
-    EXPECT_EQ(missing.error, "Error opening file missing.uixml!\n\nThe exception which caused this:\n"
-                             "No such file or directory\n");
+    EXPECT_EQ(missing.error,
+              "Error opening file missing.uixml!\n\nThe exception which caused this:\n"
+              "No such file or directory\n");
     EXPECT_EQ(missing.severity, 0.5);
 }
 
@@ -93,8 +100,9 @@ TEST_F(UIXMLBuilder, AFailureLeavesTheControlsMadeBeforeIt) {
 
 TEST_F(UIXMLBuilder, AFileNestedAHundredThousandLevelsMakesNoControl) {
     const Built built = buildText(nestedLabels(100000));
-    EXPECT_EQ(built.error, "Error opening file ui.uixml!\n\nThe exception which caused this:\n"
-                           "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
+    EXPECT_EQ(built.error,
+              "Error opening file ui.uixml!\n\nThe exception which caused this:\n"
+              "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
     EXPECT_TRUE(windows.topLevelWindows().empty());
 }
 
@@ -146,9 +154,9 @@ TEST_F(UIXMLBuilder, EveryClassBuildsItsPlaceInTheTree) {
         ++i;
     }
     destroyWindows();
-    const std::string second = element("QorNoBackgroundWindow", "second", kWindowRect,
-                                       element("QorPopupWindow", "popup", kRect, element("QorTextLabel", "deep", kRect)),
-                                       " caption='\"Second\"'");
+    const std::string second = element(
+        "QorNoBackgroundWindow", "second", kWindowRect,
+        element("QorPopupWindow", "popup", kRect, element("QorTextLabel", "deep", kRect)), " caption='\"Second\"'");
     expected += "second QorNoBackgroundWindow " + kWindowRect + "\n  popup QorPopupWindow " + kRect +
                 "\n    deep QorTextLabel " + kRect + " text=\"\"\n";
 
@@ -166,16 +174,19 @@ TEST_F(UIXMLBuilder, EveryClassBuildsItsPlaceInTheTree) {
 TEST_F(UIXMLBuilder, AttributesAsTheFileGivesThem) {
     const std::string text =
         "<!-- the main window --><alias name='x' of='y'>\n" +
-        mainWindow("<control class='\"QorTextLabel\"' name='\"a\"' name='\"label\"' visible='TRUE' boundingbox='" + kRect +
-               "' text='\"first\"' txet='\"misspelt\"' text='\"second\"' transparent='false'>"
-               "<alias><!-- x --></control>" +
-               element("QorCheckBoxView", "check", "{x = ~5, y = ~7, w = 100, h = 20}", "",
-                       " visible='1' ischecked='true' text='\"it&39;s\"' boundingbox='{x = ~5, y = ~7, w = 100, h = 20}'") +
-               element("QorTabIndex", "tabs", kRect, "", " tabs='[|\"one\", \"two, three\"|]' selectedtabindex='~1'"));
+        mainWindow(
+            "<control class='\"QorTextLabel\"' name='\"a\"' name='\"label\"' visible='TRUE' boundingbox='" + kRect +
+            "' text='\"first\"' txet='\"misspelt\"' text='\"second\"' transparent='false'>"
+            "<alias><!-- x --></control>" +
+            element(
+                "QorCheckBoxView", "check", "{x = ~5, y = ~7, w = 100, h = 20}", "",
+                " visible='1' ischecked='true' text='\"it&39;s\"' boundingbox='{x = ~5, y = ~7, w = 100, h = 20}'") +
+            element("QorTabIndex", "tabs", kRect, "", " tabs='[|\"one\", \"two, three\"|]' selectedtabindex='~1'"));
     ASSERT_EQ(buildText(text).error, "");
     EXPECT_EQ(tree(), "main QorNoBackgroundWindow " + kWindowRect + "\n  label QorTextLabel " + kRect +
                           " hidden text=\"first\"\n  check QorCheckBoxView {x = ~5, y = ~7, w = 100, h = 20} hidden"
-                          " text=\"it's\"\n  tabs QorTabIndex " + kRect + "\n");
+                          " text=\"it's\"\n  tabs QorTabIndex " +
+                          kRect + "\n");
     EXPECT_EQ(attr(named("label"), "transparent"), "false");
     EXPECT_EQ(attr(named("check"), "ischecked"), "true");
     EXPECT_EQ(attr(named("tabs"), "tabs"), "[|\"one\", \"two, three\"|]");
@@ -191,8 +202,9 @@ TEST_F(UIXMLBuilder, ThePartsMinimalFile) {
         "</control>\n";
     const Built built = buildText(minimal);
     ASSERT_EQ(built.error, "");
-    EXPECT_EQ(tree(), "main QorWindow {x = 0, y = 0, w = 800, h = 600}\n"
-                      "  messages QorTextLabel {x = 10, y = 400, w = 780, h = 190} text=\"\"\n");
+    EXPECT_EQ(tree(),
+              "main QorWindow {x = 0, y = 0, w = 800, h = 600}\n"
+              "  messages QorTextLabel {x = 10, y = 400, w = 780, h = 190} text=\"\"\n");
     EXPECT_EQ(built.windows, windows.topLevelWindows());
     EXPECT_EQ(windows.screenOwner(), named("main"));
 }

@@ -99,8 +99,8 @@ inline const std::string kWindowRect = "{x = 0, y = 0, w = 400, h = 300}";
 // stands (already in written form), then the children's text and its end tag.
 inline std::string element(const std::string& className, const std::string& name, const std::string& rect,
                            const std::string& children = "", const std::string& more = "") {
-    return "<control class='\"" + className + "\"' name='\"" + name + "\"' visible='true' boundingbox='" + rect +
-           "'" + more + ">\n" + children + "</control>\n";
+    return "<control class='\"" + className + "\"' name='\"" + name + "\"' visible='true' boundingbox='" + rect + "'" +
+           more + ">\n" + children + "</control>\n";
 }
 
 }  // namespace mekalo::test

@@ -194,9 +194,10 @@ TEST(UIXMLReader, WholeFileFailuresCarryTheFileContext) {
     EXPECT_EQ(r.severity, 0.5);
 
     r = readFile(deep);
-    EXPECT_EQ(r.error, "Error opening file " + deep +
-                           "!\n\nThe exception which caused this:\n"
-                           "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
+    EXPECT_EQ(r.error,
+              "Error opening file " + deep +
+                  "!\n\nThe exception which caused this:\n"
+                  "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
     EXPECT_EQ(r.severity, 0.5);
 
     // Whatever the file layer raises for a file that is not there, it is the
@@ -217,15 +218,16 @@ TEST(UIXMLReader, TheFileContextShownInADialogRaisesTheContextAlone) {
     test::RecordingDialogs dialogs;
     TargetCell toDialog(target::ToDialog{&dialogs});
     try {
-        withGuiFileContext(toDialog, "ui.uixml", [] { throw EGeneric::of("UIXMLBuild", "Could not parse rectangle attribute"); });
+        withGuiFileContext(toDialog, "ui.uixml",
+                           [] { throw EGeneric::of("UIXMLBuild", "Could not parse rectangle attribute"); });
         FAIL() << "no failure";
     } catch (const Error& e) {
         EXPECT_EQ(e.severity, 0.5);
         EXPECT_EQ(e.message, "Error opening file ui.uixml!\n");
     }
-    EXPECT_EQ(dialogs.shown,
-              std::vector<std::string>{"Error opening file ui.uixml!\n\nThe exception which caused this:\n"
-                                       "Generic exception of type UIXMLBuild raised: Could not parse rectangle attribute\n"});
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{
+                                 "Error opening file ui.uixml!\n\nThe exception which caused this:\n"
+                                 "Generic exception of type UIXMLBuild raised: Could not parse rectangle attribute\n"});
 }
 
 TEST(UIXMLReader, NestingIsBoundedAtAThousandLevels) {
@@ -260,9 +262,10 @@ TEST(UIXMLReader, AFileNestedAHundredThousandLevelsIsRefusedWithoutCrashing) {
     test::writeFileBytes(name, nested(100000));
     TargetCell raise(target::RaiseError{});
     EXPECT_EQ(readUIXMLItems(test::readFileBytes(name), raise).size(), 200000u);
-    EXPECT_EQ(readFile(name).error, "Error opening file " + name +
-                                        "!\n\nThe exception which caused this:\n"
-                                        "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
+    EXPECT_EQ(readFile(name).error,
+              "Error opening file " + name +
+                  "!\n\nThe exception which caused this:\n"
+                  "Generic exception of type UIXMLBuild raised: Controls are nested deeper than 1000 levels\n");
 }
 
 TEST(UIXMLItemsText, WrittenFormOfEachItem) {

@@ -142,7 +142,8 @@ TEST(UIXMLText, CommentTextIsLettersDigitsAndBlanks) {
                                  });
     EXPECT_TRUE(isCommentText("Main window 2"));
     EXPECT_TRUE(isCommentText(""));
-    for (const char* text : {"a-b", "a_b", "a\tb", "a\nb", "a,b", "\xe9t\xe9"}) EXPECT_FALSE(isCommentText(text)) << text;
+    for (const char* text : {"a-b", "a_b", "a\tb", "a\nb", "a,b", "\xe9t\xe9"})
+        EXPECT_FALSE(isCommentText(text)) << text;
 }
 
 TEST(UIXMLText, NamesThatReadBack) {
@@ -159,7 +160,9 @@ TEST(UIXMLText, Unescaping) {
         {"plain text", ok("plain text", "")},
         {"&65;", ok("A", "")},
         {"&x41;", ok("A", "")},
-        {"&xff;&255;&x0000000000041;&0000000000065;", ok("\xff\xff" "AA", "")},
+        {"&xff;&255;&x0000000000041;&0000000000065;", ok("\xff\xff"
+                                                         "AA",
+                                                         "")},
         {"&9;&10;&13;&32;", ok("\t\n\r ", "")},
         {"a&38;b", ok("a&b", "")},
         {"&", fails("Unexpected end of escaped string")},
@@ -222,8 +225,17 @@ TEST(UIXMLText, EscapingWritesOnlyTheThreeCharactersAValueCannotHoldRaw) {
 
 TEST(UIXMLText, EveryEscapedValueReadsBackUnchanged) {
     std::vector<std::string> values = {
-        "", "'", "<", "&", "&38;", "'&'<'", "\"[|\"a\", \"b\"|]\"", "line\nline\r\nline\r", "a, b, c",
-        "{x = ~3, y = 4, w = 5, h = 6}", std::string("\0\x01\x08\x0b\x0c\x1f\x7f\x80\xff", 9),
+        "",
+        "'",
+        "<",
+        "&",
+        "&38;",
+        "'&'<'",
+        "\"[|\"a\", \"b\"|]\"",
+        "line\nline\r\nline\r",
+        "a, b, c",
+        "{x = ~3, y = 4, w = 5, h = 6}",
+        std::string("\0\x01\x08\x0b\x0c\x1f\x7f\x80\xff", 9),
     };
     std::mt19937 random(21);
     for (int n = 0; n < 500; ++n) {

@@ -32,7 +32,8 @@ std::vector<std::string> filesIn(const std::filesystem::path& dir) {
 }
 
 TEST_F(UIXMLWriter, AWindowWithOneLabelIsSixLines) {
-    ASSERT_EQ(buildText(element("QorNoBackgroundWindow", "W", kWindowRect, element("QorTextLabel", "L", kRect))).error, "");
+    ASSERT_EQ(buildText(element("QorNoBackgroundWindow", "W", kWindowRect, element("QorTextLabel", "L", kRect))).error,
+              "");
     EXPECT_EQ(save(),
               "<control class='\"QorNoBackgroundWindow\"' name='\"W\"' transparent='false' visible='true' "
               "boundingbox='{x = 0, y = 0, w = 400, h = 300}' caption='\"Untitled\"'>\n"
@@ -206,7 +207,8 @@ TEST_F(UIXMLWriter, EveryAttributeNameOfEveryClassReadsBack) {
     for (const std::string& c : classes.topLevel.names())
         made.emplace_back(c, (*findTopLevelClass(classes.topLevel, c))(false, {0, 0, 50, 50}));
     const UIControlID parent = made.front().second;
-    for (const std::string& c : classes.controls.names()) made.emplace_back(c, create(c, {true, parent, {0, 0, 50, 50}}));
+    for (const std::string& c : classes.controls.names())
+        made.emplace_back(c, create(c, {true, parent, {0, 0, 50, 50}}));
     for (const auto& [className, id] : made)
         for (const std::string& name : control(id).attributes.names())
             EXPECT_TRUE(UIXML::isUIXMLName(name)) << className << " " << name;

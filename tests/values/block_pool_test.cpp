@@ -36,9 +36,8 @@ struct Block {
 
 // Sizes around every kind of class edge: the 8-byte steps, the coarser
 // classes above 256 bytes, the largest class and the blocks mapped apart.
-const std::vector<std::size_t> kSizes = {0,    1,    7,    8,    9,    24,    40,    255,   256,    257,
-                                         320,  321,  512,  513,  1000, 4096,  16385, 32767, 32768,  32769,
-                                         65536, 100000, 3u << 20};
+const std::vector<std::size_t> kSizes = {0,   1,   7,    8,    9,     24,    40,    255,   256,   257,    320,     321,
+                                         512, 513, 1000, 4096, 16385, 32767, 32768, 32769, 65536, 100000, 3u << 20};
 
 TEST(BlockPool, BlocksOfEverySizeKeepTheirContents) {
     BlockPool pool;

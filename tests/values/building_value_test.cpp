@@ -44,7 +44,8 @@ TEST(BuildingValue, ConversionOfAWideRecord) {
     auto name = [](int i) { return std::string(1, 'f').append(std::to_string(i)); };
     for (int i = 0; i < 40; ++i) f = addIntField(f, FieldName(name(i)), i);
     for (int i = 0; i < 40; i += 2) f = addIntField(f, FieldName(name(i)), -i);
-    for (int i = 1; i < 40; i += 2) expected.append("  ").append(name(i)).append(": ").append(std::to_string(i)).append("\n");
+    for (int i = 1; i < 40; i += 2)
+        expected.append("  ").append(name(i)).append(": ").append(std::to_string(i)).append("\n");
     for (int i = 0; i < 40; i += 2)
         expected.append("  ").append(name(i)).append(i ? ": ~" : ": ").append(std::to_string(i)).append("\n");
     EXPECT_EQ(converted(f), expected + "}\n");
@@ -151,9 +152,8 @@ TEST(BuildingValue, SetBuildingFieldAndListUpdates) {
     EXPECT_EQ(buildingListField(inOrder, "textures").toVector().back().asInt(), 3);
     const BFields doubled = setBuildingField(surf, "numbers", mapUpdate([](const BLV& v) { return v; }));
     EXPECT_TRUE(buildingListField(doubled, "numbers").empty());
-    const BFields mapped = setBuildingField(
-        addListField(BFields(), "n", BList{BLV::INT(1), BLV::INT(2)}), "n",
-        mapUpdate([](const BLV& v) { return BLV::INT(v.asInt() * 10); }));
+    const BFields mapped = setBuildingField(addListField(BFields(), "n", BList{BLV::INT(1), BLV::INT(2)}), "n",
+                                            mapUpdate([](const BLV& v) { return BLV::INT(v.asInt() * 10); }));
     EXPECT_EQ(converted(mapped), "{\n  n: [\n    10\n    20\n  ]\n}\n");
     EXPECT_EQ(outcomeOf([&] { (void)setBuildingField(addIntField(BFields(), "n", 1), "n", reverseUpdate()); }).raised,
               "Match");
@@ -198,8 +198,8 @@ TEST(BuildingValue, CheckedUpdatesAndPaths) {
 
     // nested(surfaces... ) and field updates compose; the old value is unchanged.
     const BLV layer = BLV::BUILDINGRECORD(addRecordField(BFields(), "mesh", BFields()));
-    const BLV grown = wrapBUILDINGRECORD(
-        t.cells.bugTarget, layer, nestedPath("mesh", fieldUpdatePath("faces", prependUpdate(BLV::INT(7)))));
+    const BLV grown = wrapBUILDINGRECORD(t.cells.bugTarget, layer,
+                                         nestedPath("mesh", fieldUpdatePath("faces", prependUpdate(BLV::INT(7)))));
     EXPECT_EQ(printMeklValue(buildingValueToMekl(grown)), "{\n  mesh: {\n    faces: [\n      7\n    ]\n  }\n}\n");
     EXPECT_EQ(printMeklValue(buildingValueToMekl(layer)), "{\n  mesh: {}\n}\n");
     const BLV nestedNew = wrapInBUILDINGRECORD(t.cells.bugTarget, BLV(),
@@ -216,9 +216,8 @@ TEST(BuildingValue, ImageAndStIndexReferences) {
     tex = addStringField(tex, "file", "a.bmp");
     EXPECT_EQ(converted(imageReferencePath(images, t.cells.errorTarget)(tex)), "{\n  frequency: 2\n  image: 0\n}\n");
     EXPECT_EQ(converted(imageReferencePath(images, t.cells.errorTarget)(BFields())), "{\n  image: 1\n}\n");
-    EXPECT_EQ(outcomeOf([&] {
-                  imageReferencePath(images, t.cells.errorTarget)(addStringField(BFields(), "file", "b.tga"));
-              }),
+    EXPECT_EQ(outcomeOf(
+                  [&] { imageReferencePath(images, t.cells.errorTarget)(addStringField(BFields(), "file", "b.tga")); }),
               (Outcome{"Error", "Internal error: Filename b.tga not in table as expected!\n", 1.0}));
 
     const TernaryStringMap<std::int32_t> sets = TernaryStringMap<std::int32_t>().insert("UV", 0);

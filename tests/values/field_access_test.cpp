@@ -122,34 +122,29 @@ std::vector<AccessCase> accessCases() {
         {"getListField missing", [](FA a, MF f) { return show(getListField(a, f, "zz")); }, "seq()", ok()},
         {"getListField of ARRAY", [](FA a, MF f) { return show(getListField(a, f, "a")); }, "",
          chained("a", "list match error: function getListField")},
-        {"getArrayField", [=](FA a, MF f) { return show(getArrayField(a, f, "a", defaultArray)); },
-         "seq(3.0;)", ok()},
+        {"getArrayField", [=](FA a, MF f) { return show(getArrayField(a, f, "a", defaultArray)); }, "seq(3.0;)", ok()},
         {"getArrayField missing", [=](FA a, MF f) { return show(getArrayField(a, f, "zz", defaultArray)); },
          "seq(\"default\";)", ok()},
         {"getArrayField of LIST", [=](FA a, MF f) { return show(getArrayField(a, f, "l", defaultArray)); }, "",
          chained("l", "array match error: function getArrayField")},
-        {"getRecordField", [=](FA a, MF f) { return show(getRecordField(a, f, "rec", defaultRecord)); }, "{x}",
-         ok()},
+        {"getRecordField", [=](FA a, MF f) { return show(getRecordField(a, f, "rec", defaultRecord)); }, "{x}", ok()},
         {"getRecordField missing", [=](FA a, MF f) { return show(getRecordField(a, f, "zz", defaultRecord)); },
          "{default}", ok()},
         {"getRecordField of INT", [=](FA a, MF f) { return show(getRecordField(a, f, "i", defaultRecord)); }, "",
          chained("i", "record match error: function getRecordField")},
         {"getRealField", [](FA a, MF f) { return show(getRealField(a, f, "r", 9.5)); }, "real 2.5", ok()},
-        {"getRealField first of two", [](FA a, MF f) { return show(getRealField(a, f, "dup", 9.5)); },
-         "real 1", ok()},
-        {"getRealField missing", [](FA a, MF f) { return show(getRealField(a, f, "zz", 9.5)); }, "real 9.5",
-         ok()},
+        {"getRealField first of two", [](FA a, MF f) { return show(getRealField(a, f, "dup", 9.5)); }, "real 1", ok()},
+        {"getRealField missing", [](FA a, MF f) { return show(getRealField(a, f, "zz", 9.5)); }, "real 9.5", ok()},
         {"getRealField of INT", [](FA a, MF f) { return show(getRealField(a, f, "i", 9.5)); }, "",
          chained("i", "real match error: function getRealField")},
-        {"getColorField", [=](FA a, MF f) { return show(getColorField(a, f, "c", defaultColor)); },
-         "(1;0.5;0.25;)", ok()},
-        {"getColorField missing", [=](FA a, MF f) { return show(getColorField(a, f, "zz", defaultColor)); },
-         "(1;1;1;)", ok()},
+        {"getColorField", [=](FA a, MF f) { return show(getColorField(a, f, "c", defaultColor)); }, "(1;0.5;0.25;)",
+         ok()},
+        {"getColorField missing", [=](FA a, MF f) { return show(getColorField(a, f, "zz", defaultColor)); }, "(1;1;1;)",
+         ok()},
         {"getColorField of REAL", [=](FA a, MF f) { return show(getColorField(a, f, "r", defaultColor)); }, "",
          chained("r", "color match error: function getColorField")},
         {"getBooleanField", [](FA a, MF f) { return show(getBooleanField(a, f, "b", false)); }, "true", ok()},
-        {"getBooleanField missing", [](FA a, MF f) { return show(getBooleanField(a, f, "zz", false)); }, "false",
-         ok()},
+        {"getBooleanField missing", [](FA a, MF f) { return show(getBooleanField(a, f, "zz", false)); }, "false", ok()},
         {"getBooleanField of STRING", [](FA a, MF f) { return show(getBooleanField(a, f, "s", false)); }, "",
          chained("s", "bool match error: function getBooleanField")},
 
@@ -179,8 +174,8 @@ std::vector<AccessCase> accessCases() {
          chained("sts", "Could not find field sts in forceGetField")},
         {"forceGetArrayField of LIST", [](FA a, MF f) { return show(forceGetArrayField(a, f, "l")); }, "",
          chained("l", "array match error: function forceGetArrayField")},
-        {"forceGetField of any kind", [](FA a, MF f) { return show(forceGetField(a, f, "l").asList()); },
-         "seq(1;2;)", ok()},
+        {"forceGetField of any kind", [](FA a, MF f) { return show(forceGetField(a, f, "l").asList()); }, "seq(1;2;)",
+         ok()},
         {"forceGetField missing", [](FA a, MF f) { return show(forceGetField(a, f, "zz").asList()); }, "",
          chained("zz", "Could not find field zz in forceGetField")},
     };
@@ -204,8 +199,8 @@ TEST(FieldAccess, FamiliesWithRaisingTargets) {
             case Failure::Direct: EXPECT_EQ(o, (Outcome{"Bug", c.failure.cause, 1.0})); break;
             case Failure::Chained:
                 EXPECT_EQ(o, (Outcome{"Error",
-                                      "Could not get field " + c.failure.name +
-                                          "\nThe bug which caused this:\n" + c.failure.cause,
+                                      "Could not get field " + c.failure.name + "\nThe bug which caused this:\n" +
+                                          c.failure.cause,
                                       1.0}));
                 break;
         }
@@ -292,8 +287,7 @@ TEST(FieldAccess, PresetsReadTheSceneFields) {
     Cells t;
     t.raising();
     const MeklFields corner{{"vertex", MeklValue::INT(3)}};
-    const MeklFields face{{"corners", MeklValue::LIST({MeklValue::RECORD(corner)})},
-                          {"surface", MeklValue::INT(-1)}};
+    const MeklFields face{{"corners", MeklValue::LIST({MeklValue::RECORD(corner)})}, {"surface", MeklValue::INT(-1)}};
     const MeklFields mesh{{"vertices", MeklValue::LIST({})}, {"faces", MeklValue::LIST({MeklValue::RECORD(face)})}};
     EXPECT_EQ(t.access.forceGetVertex(corner), 3);
     EXPECT_EQ(t.access.forceGetSurface(face), -1);
@@ -333,9 +327,7 @@ TEST(FieldAccess, ReadFieldOfEach) {
 TEST(FieldAccess, UpdateReplacesTheOneFieldAndSharesTheRest) {
     Cells t;
     t.raising();
-    const MeklFields point{{"x", MeklValue::REAL(1.0)},
-                           {"name", MeklValue::STRING("p")},
-                           {"z", MeklValue::REAL(3.0)}};
+    const MeklFields point{{"x", MeklValue::REAL(1.0)}, {"name", MeklValue::STRING("p")}, {"z", MeklValue::REAL(3.0)}};
     const MeklFields moved = updateRealField(point, "x", 5.0, t.cells.bugTarget);
     EXPECT_EQ(printRecord(moved), "{\n  x: 5.0\n  name: \"p\"\n  z: 3.0\n}\n");
     EXPECT_EQ(printRecord(point), "{\n  x: 1.0\n  name: \"p\"\n  z: 3.0\n}\n");
@@ -386,8 +378,7 @@ TEST(FieldAccess, UpdateFailures) {
          "Expected field X not found in Mekl record!\n{x, z}\n"},
         {"set of a repeated name", [&](Cells& t) { setRecordField(x0x, "x", MeklFields(), t.cells.bugTarget); },
          "Expected field x not found in Mekl record!\n{x, y, x}\n"},
-        {"integer update of a REAL",
-         [&](Cells& t) { updateIntegerField(t.access, xz, "x", ident, t.cells.bugTarget); },
+        {"integer update of a REAL", [&](Cells& t) { updateIntegerField(t.access, xz, "x", ident, t.cells.bugTarget); },
          "int match error: function updateIntegerField"},
         {"array update of a REAL", [&](Cells& t) { updateArrayField(t.access, xz, "z", ident, t.cells.bugTarget); },
          "array match error: function updateArrayField"},

@@ -58,7 +58,7 @@ TEST(GrowableArray, GrowAndSet) {
     std::int32_t position = 1;
     growArraySet(r, position, 7);
     EXPECT_EQ(position, 1);
-    EXPECT_EQ(growArray(r, 3), r.array);              // the same length: an equal copy
+    EXPECT_EQ(growArray(r, 3), r.array);  // the same length: an equal copy
     EXPECT_EQ(growArray(r, 5), (std::vector<int>{-1, 7, -1, -1, -1}));
     EXPECT_EQ(growArray(r, 2), (std::vector<int>{-1, 7}));  // truncates
     EXPECT_TRUE(growArray(r, 0).empty());

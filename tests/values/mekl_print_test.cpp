@@ -46,8 +46,7 @@ TEST(MeklPrint, ScalarsOnOneLine) {
          "POINTLIST(POINT(0.0, 0.0, 0.0), POINT(1.0, 1.0, 1.0))\n"},
         {MeklValue::primitive(MeklPrimitive::REALARRAYLIST({MeklRealArray{1}, MeklRealArray{}})),
          "REALARRAYLIST(REALARRAY(1.0), REALARRAY())\n"},
-        {MeklValue::primitive(MeklPrimitive::REALARRAYARRAY({MeklRealArray{2.5}})),
-         "REALARRAYARRAY(REALARRAY(2.5))\n"},
+        {MeklValue::primitive(MeklPrimitive::REALARRAYARRAY({MeklRealArray{2.5}})), "REALARRAYARRAY(REALARRAY(2.5))\n"},
         {MeklValue::SUMVALUE("RotateX", MeklValue::REAL(1.5)), "RotateX(1.5)\n"},
         {MeklValue::SUMVALUE("IntDegRotateY", MeklValue::INT(-90)), "IntDegRotateY(~90)\n"},
         {MeklValue::RECORD({}), "{}\n"},
@@ -65,17 +64,17 @@ TEST(MeklPrint, SceneOneFieldPerLine) {
         {{"vertex", MeklValue::INT(0)},
          {"sts", MeklValue::ARRAY({MeklValue::RECORD({{"s", MeklValue::REAL(0.5)}, {"t", MeklValue::REAL(0)}})})}});
     const MeklValue scene = MeklValue::RECORD(
-        {{"mesh", MeklValue::RECORD({{"vertices", MeklValue::LIST({MeklValue::RECORD({{"point", point}})})},
-                                     {"faces", MeklValue::LIST({MeklValue::RECORD(
-                                                   {{"corners", MeklValue::LIST({corner})},
-                                                    {"surface", MeklValue::INT(-1)}})})}})},
+        {{"mesh",
+          MeklValue::RECORD({{"vertices", MeklValue::LIST({MeklValue::RECORD({{"point", point}})})},
+                             {"faces", MeklValue::LIST({MeklValue::RECORD({{"corners", MeklValue::LIST({corner})},
+                                                                           {"surface", MeklValue::INT(-1)}})})}})},
          {"images", MeklValue::LIST({})},
-         {"surfaces", MeklValue::LIST({MeklValue::RECORD(
-                          {{"name", MeklValue::STRING("Default")},
-                           {"textures", MeklValue::LIST({MeklValue::RECORD(
-                                            {{"transforms",
-                                              MeklValue::LIST({MeklValue::SUMVALUE(
-                                                  "TranslateXYZ", MeklValue::POINT({0, -0.5, -0.5}))})}})})}})})},
+         {"surfaces",
+          MeklValue::LIST({MeklValue::RECORD(
+              {{"name", MeklValue::STRING("Default")},
+               {"textures", MeklValue::LIST({MeklValue::RECORD(
+                                {{"transforms", MeklValue::LIST({MeklValue::SUMVALUE(
+                                                    "TranslateXYZ", MeklValue::POINT({0, -0.5, -0.5}))})}})})}})})},
          {"odd name", MeklValue::primitive(MeklPrimitive::REFARRAY({MeklValue::INT(1)}))}});
     EXPECT_EQ(printMeklValue(scene), R"({
   mesh: {

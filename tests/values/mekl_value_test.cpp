@@ -38,7 +38,10 @@ TEST(MeklValue, WrongPayloadRaisesMatch) {
         {"ARRAY as list", [] { (void)MeklValue::ARRAY({}).asList(); }},
         {"RECORD as list", [] { (void)MeklValue().asList(); }},
         {"STRING as bool", [] { (void)MeklValue::STRING("true").asBool(); }},
-        {"REALARRAY as colour", [] { (void)MeklValue::REALARRAY({1, 1, 1}).asColor(); }},
+        {"REALARRAY as colour",
+         [] {
+             (void)MeklValue::REALARRAY({1, 1, 1}).asColor();
+         }},
         {"record's sum name", [] { (void)MeklValue().sumName(); }},
         {"SUMVALUE as primitive", [] { (void)MeklValue::SUMVALUE("a", MeklValue()).primitive(); }},
         {"COLOR as real array", [] { (void)MeklPrimitive::COLOR({1}).asRealArray(); }},
@@ -102,7 +105,8 @@ TEST(MeklValue, ViewsSeeThePayloadOfTheirKindOnly) {
     EXPECT_EQ(record.fieldsView().data(), record.asRecord().begin());
     EXPECT_TRUE(record.elementsView().empty());
 
-    for (const MeklValue& seq : {MeklValue::LIST({MeklValue::INT(7), MeklValue()}), MeklValue::ARRAY({MeklValue::INT(7)})}) {
+    for (const MeklValue& seq :
+         {MeklValue::LIST({MeklValue::INT(7), MeklValue()}), MeklValue::ARRAY({MeklValue::INT(7)})}) {
         ASSERT_FALSE(seq.elementsView().empty());
         EXPECT_EQ(seq.elementsView()[0].asInt(), 7);
         EXPECT_TRUE(seq.fieldsView().empty());
@@ -218,9 +222,9 @@ TEST(MeklValue, CopyAlongRecordsAndArraysOnly) {
     EXPECT_EQ(c[0].value().identity(), s[0].value().identity());  // STRING shared
     EXPECT_NE(c[1].value().identity(), s[1].value().identity());  // RECORD copied
     EXPECT_NE(c[1].value().asRecord()[0].value().identity(), s[1].value().asRecord()[0].value().identity());
-    EXPECT_NE(c[2].value().identity(), s[2].value().identity());  // ARRAY copied...
+    EXPECT_NE(c[2].value().identity(), s[2].value().identity());        // ARRAY copied...
     EXPECT_NE(c[2].value().asArray()[0].identity(), inner.identity());  // ...with its elements
-    EXPECT_EQ(c[3].value().identity(), list.identity());  // LIST as it is
+    EXPECT_EQ(c[3].value().identity(), list.identity());                // LIST as it is
     EXPECT_EQ(c[3].value().asList()[0].identity(), inner.identity());
     EXPECT_EQ(c[4].value().identity(), sum.identity());  // SUMVALUE as it is
 

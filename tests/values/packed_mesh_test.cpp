@@ -149,8 +149,8 @@ TEST(PackedMesh, ThePlainViewReadsTheColumns) {
     EXPECT_EQ(m->points.data(), e.vertices.points->data());  // no copy
 
     // A mesh of records, or one whose first "vertices" is not packed, has no view.
-    EXPECT_FALSE(plainMeshOf(MeklValue::RECORD({{"vertices", expectedVertices()}, {"faces", expectedFaces()}})
-                                 .asRecord()));
+    EXPECT_FALSE(
+        plainMeshOf(MeklValue::RECORD({{"vertices", expectedVertices()}, {"faces", expectedFaces()}}).asRecord()));
     EXPECT_FALSE(plainMeshOf(MeklValue::RECORD({{"vertices", expectedVertices()},
                                                 {"vertices", packedVerticesList(e.vertices)},
                                                 {"faces", packedFacesList(e.faces)}})
@@ -190,7 +190,10 @@ TEST(PackedMesh, StColumnsAreMadeOnlyWhereItemsDiffer) {
 TEST(PackedMesh, ColumnsThatDoNotFitRaiseBind) {
     Example e;
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"no points", [&] { (void)packedVerticesList({nullptr, {}}); }},
+        {"no points",
+         [&] {
+             (void)packedVerticesList({nullptr, {}});
+         }},
         {"marks of another length",
          [&] {
              PackedVertices v = e.vertices;

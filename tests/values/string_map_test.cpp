@@ -44,9 +44,9 @@ TEST(StringMap, InsertLookupReplaceRemove) {
 
 TEST(StringMap, KeysAreUnsignedAndByteExact) {
     Map m;
-    m = m.insert("z", 1);                         // byte 122
-    m = m.insert("\xE9", 2);                      // byte 233: the higher side of 'z'
-    m = m.insert(std::string("a\0b", 3), 3);      // an embedded NUL is a byte like any other
+    m = m.insert("z", 1);                     // byte 122
+    m = m.insert("\xE9", 2);                  // byte 233: the higher side of 'z'
+    m = m.insert(std::string("a\0b", 3), 3);  // an embedded NUL is a byte like any other
     m = m.insert("Wood", 4);
     EXPECT_EQ(m.lookup("\xE9"), 2);
     EXPECT_EQ(m.lookup(std::string("a\0b", 3)), 3);

@@ -72,7 +72,9 @@ GlyphBitmap fitGlyph(FT_Face face, char c, int cellWidth, const GlyphStyle& styl
     for (FT_F26Dot6 w = full; w >= full * kMinHorizontalScale; w -= 4) {
         GlyphBitmap g = renderGlyph(face, c, w, style);
         if (g.width <= cellWidth - 1) {
-            if (w != full) log << "  " << describe(c) << " narrowed to " << (100 * w / full) << "% for its " << cellWidth << " px cell\n";
+            if (w != full)
+                log << "  " << describe(c) << " narrowed to " << (100 * w / full) << "% for its " << cellWidth
+                    << " px cell\n";
             return g;
         }
     }
@@ -115,8 +117,8 @@ Image renderFontSheet(const FontDefinition& font, const GlyphStyle& style, std::
         throw std::runtime_error(std::string(font.name) + ": the ink is " + std::to_string(inkHeight) +
                                  " rows high, the cells only " + std::to_string(font.glyphHeight));
     const int baseline = highest + (font.glyphHeight - inkHeight) / 2;
-    log << "  " << font.name << ": baseline below row " << baseline - 1 << ", ink rows "
-        << baseline - highest << " to " << baseline + lowest - 1 << " of " << font.glyphHeight << "\n";
+    log << "  " << font.name << ": baseline below row " << baseline - 1 << ", ink rows " << baseline - highest << " to "
+        << baseline + lowest - 1 << " of " << font.glyphHeight << "\n";
 
     const auto curve = coverageCurve(style.gamma);
     Image sheet(sheetWidth(font), font.glyphHeight);

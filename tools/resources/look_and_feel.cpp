@@ -13,8 +13,8 @@ namespace {
 // orange and check box labels in a light steel blue. The bitmaps keep to that
 // palette: neutral dark greys whose faces leave the labels plenty of contrast,
 // with the warm colour as the one accent.
-constexpr Rgb kBehind = grey(51);   // what usually lies around a control
-constexpr Rgb kPage = grey(77);     // a tab page, which the selected tab opens into
+constexpr Rgb kBehind = grey(51);  // what usually lies around a control
+constexpr Rgb kPage = grey(77);    // a tab page, which the selected tab opens into
 constexpr Rgb kOutline = grey(22);
 constexpr Rgb kAccent{255, 207, 130};
 constexpr Rgb kCheckMark{178, 210, 238};
@@ -44,7 +44,8 @@ void outlinedBox(Image& img, Rgb outline, Rgb behind) {
     img.fillRect(0, h - 1, w, 1, outline);
     img.fillRect(0, 0, 1, h, outline);
     img.fillRect(w - 1, 0, 1, h, outline);
-    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) img.set(x, y, mix(outline, behind, 0.75));
+    for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        img.set(x, y, mix(outline, behind, 0.75));
 }
 
 // Darkens the pixels diagonally inside the corners, which softens the turn.

@@ -43,7 +43,8 @@ void writeText(const fs::path& file, const std::string& text) {
 }
 
 void writeFontSheet(const FontDefinition& font, const GlyphStyle& style, const fs::path& dir) {
-    std::cout << font.sheetFile << " from " << style.faceFile.filename().string() << " at " << style.pixelSize << " px\n";
+    std::cout << font.sheetFile << " from " << style.faceFile.filename().string() << " at " << style.pixelSize
+              << " px\n";
     writeBmp(dir / font.sheetFile, renderFontSheet(font, style, std::cout));
 }
 

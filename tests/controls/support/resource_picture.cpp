@@ -128,8 +128,9 @@ void drawBitmaps(const Painter& p, ImagePools& pools, PictureFonts& f, int top) 
         std::span<const std::string_view> set;
         int x, y, pitch;
     };
-    const Column columns[] = {
-        {kButtonBitmaps, 20, top + 24, 40}, {kCheckBoxBitmaps, 20, top + 104, 24}, {kTabIndexBitmaps, 480, top + 24, 28}};
+    const Column columns[] = {{kButtonBitmaps, 20, top + 24, 40},
+                              {kCheckBoxBitmaps, 20, top + 104, 24},
+                              {kTabIndexBitmaps, 480, top + 24, 28}};
     for (const Column& column : columns) {
         LookAndFeelImages images = LookAndFeelImages::acquire(pools.fileImages, pools.config, column.set);
         for (std::size_t i = 0; i < column.set.size(); ++i) {

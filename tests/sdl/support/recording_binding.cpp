@@ -86,8 +86,8 @@ void RecordingBinding::mltSDL_WM_SetCaption(const std::string& title, const std:
 Surface RecordingBinding::mltSDL_CreateRGBSurface(std::uint32_t flags, int width, int height, int depth,
                                                   std::uint32_t rMask, std::uint32_t gMask, std::uint32_t bMask,
                                                   std::uint32_t aMask) {
-    SDL_Surface* made = adopt(
-        real_.mltSDL_CreateRGBSurface(flags, width, height, depth, rMask, gMask, bMask, aMask), "surface");
+    SDL_Surface* made = adopt(real_.mltSDL_CreateRGBSurface(flags, width, height, depth, rMask, gMask, bMask, aMask),
+                              "surface");
     record("CreateRGBSurface(" + hex(flags) + ", " + list(width, height, depth) + ", " + hex(rMask) + ", " +
            hex(gMask) + ", " + hex(bMask) + ", " + hex(aMask) + ") = " + nameOf(made));
     return Surface::owned(*this, made);
@@ -134,8 +134,8 @@ int RecordingBinding::mltSDL_FillRect(SDL_Surface* surface, int x, int y, int w,
     return real_.mltSDL_FillRect(surface, x, y, w, h, pixel);
 }
 
-int RecordingBinding::mltSDL_BlitSurface(SDL_Surface* source, int sx, int sy, int sw, int sh,
-                                         SDL_Surface* destination, int dx, int dy, int dw, int dh) {
+int RecordingBinding::mltSDL_BlitSurface(SDL_Surface* source, int sx, int sy, int sw, int sh, SDL_Surface* destination,
+                                         int dx, int dy, int dw, int dh) {
     record("BlitSurface(" + nameOf(source) + ", " + list(sx, sy, sw, sh) + ", " + nameOf(destination) + ", " +
            list(dx, dy, dw, dh) + ")");
     return real_.mltSDL_BlitSurface(source, sx, sy, sw, sh, destination, dx, dy, dw, dh);

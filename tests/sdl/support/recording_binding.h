@@ -41,9 +41,9 @@ public:
     ~RecordingBinding() override;
 
     // -- What the test sets ---------------------------------------------------
-    int initResult = 0;           // what mltSDL_Init gives
-    bool videoModeFails = false;  // mltSDL_SetVideoMode then gives an empty handle
-    int modState = 0;             // what mltSDL_GetModState gives
+    int initResult = 0;                            // what mltSDL_Init gives
+    bool videoModeFails = false;                   // mltSDL_SetVideoMode then gives an empty handle
+    int modState = 0;                              // what mltSDL_GetModState gives
     int mouseX = 0, mouseY = 0, mouseButtons = 0;  // what mltSDL_GetMouseState reads
     // Runs when mltSDL_WaitEvent finds no event queued; it may queue one, or
     // throw to leave an event loop. Still none afterwards: WaitEvent gives 0.

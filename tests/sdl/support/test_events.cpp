@@ -8,9 +8,7 @@ TestEvent keyDown(int sym, int mod, int unicode) {
     return {.type = SDLFuncs::kKeyDown, .state = SDL_PRESSED, .sym = sym, .mod = mod, .unicode = unicode};
 }
 
-TestEvent keyUp(int sym, int mod) {
-    return {.type = SDLFuncs::kKeyUp, .state = SDL_RELEASED, .sym = sym, .mod = mod};
-}
+TestEvent keyUp(int sym, int mod) { return {.type = SDLFuncs::kKeyUp, .state = SDL_RELEASED, .sym = sym, .mod = mod}; }
 
 TestEvent mouseMotion(int x, int y, int xrel, int yrel, int buttonMask) {
     return {.type = SDLFuncs::kMouseMotion, .state = buttonMask, .x = x, .y = y, .xrel = xrel, .yrel = yrel};
@@ -55,8 +53,7 @@ bool pushEvent(const TestEvent& event) {
             e.button.x = static_cast<Uint16>(event.x);
             e.button.y = static_cast<Uint16>(event.y);
             break;
-        default:
-            break;
+        default: break;
     }
     return SDL_PushEvent(&e) == 0;
 }

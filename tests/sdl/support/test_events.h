@@ -9,15 +9,15 @@ namespace mekalo::test {
 
 struct TestEvent {
     int type = 0;
-    int which = 0;     // device index
-    int state = 0;     // keys and buttons: 1 pressed, 0 released; motion: the button mask
-    int scancode = 0;  // keys
-    int sym = 0;       // keys: the key symbol
-    int mod = 0;       // keys: the modifier bits
-    int unicode = 0;   // keys: the translated character
-    int x = 0, y = 0;  // motion and buttons
+    int which = 0;           // device index
+    int state = 0;           // keys and buttons: 1 pressed, 0 released; motion: the button mask
+    int scancode = 0;        // keys
+    int sym = 0;             // keys: the key symbol
+    int mod = 0;             // keys: the modifier bits
+    int unicode = 0;         // keys: the translated character
+    int x = 0, y = 0;        // motion and buttons
     int xrel = 0, yrel = 0;  // motion
-    int button = 0;    // buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel
+    int button = 0;          // buttons: 1 left, 2 middle, 3 right, 4 and 5 the wheel
 };
 
 TestEvent keyDown(int sym, int mod = 0, int unicode = 0);

@@ -118,9 +118,8 @@ void listenToEvents(EventSystem& events, const Probe& probe, bool takesKeys) {
             note("key down " + std::to_string(k.key) + " mod " + std::to_string(k.modifiers) + " char " +
                  std::to_string(k.unicode));
         });
-        events.addKeyUpHandler(probe.id, [note](const UIControlID&, std::int32_t key) {
-            note("key up " + std::to_string(key));
-        });
+        events.addKeyUpHandler(probe.id,
+                               [note](const UIControlID&, std::int32_t key) { note("key up " + std::to_string(key)); });
     }
     events.addPointerHandler(probe.id, [note, at](const UIControlID&, const PointerEvent& e) {
         const char* kind = e.kind == PointerEvent::Kind::Press     ? "press "

@@ -56,8 +56,7 @@ struct ProbeLog {
 
 class ProbeBehaviour : public ControlBehaviour {
 public:
-    ProbeBehaviour(std::string label, std::shared_ptr<ProbeLog> log)
-        : label_(std::move(label)), log_(std::move(log)) {}
+    ProbeBehaviour(std::string label, std::shared_ptr<ProbeLog> log) : label_(std::move(label)), log_(std::move(log)) {}
 
     void draw(const Painter& painter, UIControl& self) override;
     void cleanup(UIControl& self) override;
