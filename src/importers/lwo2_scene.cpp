@@ -460,114 +460,127 @@ MeklValue imageRecord(const LWO2::ClipRecord& clip) {
     return MeklValue::RECORD(b.finish());
 }
 
-}  // namespace
-
-MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
+// Step 1: every layer converted, the last of the file first; then each
+// texture's set, which may be found in another layer.
+std::vector<LayerScene> convertLayers(LWO2::LWO2File& file, ReportCells& cells) {
     const std::size_t layerCount = file.layers.size();
-
-    // Step 1: every layer, the last of the file first.
     std::vector<LayerScene> scenes(layerCount);
     StAllowance allowance(file.bytes, cells.errorTarget);
     for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells, allowance);
     const std::unordered_map<std::string_view, std::int32_t> firstSets = firstLayerSets(scenes);
     for (std::size_t i = layerCount; i-- > 0;) setTextureSets(scenes, i, firstSets, cells);
+    return scenes;
+}
 
-    // Step 2: the hierarchy and the pivots.
-    const Hierarchy hierarchy = buildHierarchy(file, cells);
+// Step 2: the hierarchy, and every layer's points moved by the pivots above it.
+Hierarchy placeLayers(std::vector<LayerScene>& scenes, const LWO2::LWO2File& file, ReportCells& cells) {
+    Hierarchy hierarchy = buildHierarchy(file, cells);
     std::vector<std::size_t> pointCounts;
-    pointCounts.reserve(layerCount);
+    pointCounts.reserve(scenes.size());
     for (const LayerScene& ls : scenes) pointCounts.push_back(ls.points.size());
     checkPivotWork(hierarchy, pointCounts, file.bytes, cells);
     for (std::size_t i : hierarchy.order) movePoints(scenes[i].points, hierarchy, file, i);
+    return hierarchy;
+}
 
-    // Step 3: joined with the last of the flattened layers first. A layer's
-    // faces move past the vertices of every layer joined in front of it
-    // (only while both sides of a join have vertices).
-    const std::vector<std::size_t>& flat = hierarchy.order;
-    if (flat.empty()) reportFailure(kSeverityError, cells.errorTarget, kNoMeshes);
-    std::vector<std::size_t> joined(flat.rbegin(), flat.rend());
-    {
-        std::int32_t before = 0;  // vertices of the layers already in the accumulated scene
-        std::vector<std::int32_t> added(flat.size(), 0);
-        for (std::size_t k = 0; k < flat.size(); ++k) {
-            const auto v = Int32::fromInt64(static_cast<std::int64_t>(scenes[flat[k]].points.size()));
-            if (k > 0 && v > 0 && before > 0) added[k] = v;
-            before = Int32::add(before, v);
-        }
-        std::int32_t displacement = 0;
-        for (std::size_t k = flat.size(); k-- > 0;) {
-            scenes[flat[k]].faceDisplacement = displacement;
-            displacement = Int32::add(displacement, added[k]);
-        }
+// Step 3: the layers are joined with the last of the flattened ones first. A
+// layer's faces move past the vertices of every layer joined in front of it
+// (only while both sides of a join have vertices).
+void setFaceDisplacements(std::vector<LayerScene>& scenes, const std::vector<std::size_t>& flat) {
+    std::int32_t before = 0;  // vertices of the layers already in the accumulated scene
+    std::vector<std::int32_t> added(flat.size(), 0);
+    for (std::size_t k = 0; k < flat.size(); ++k) {
+        const auto v = Int32::fromInt64(static_cast<std::int64_t>(scenes[flat[k]].points.size()));
+        if (k > 0 && v > 0 && before > 0) added[k] = v;
+        before = Int32::add(before, v);
     }
+    std::int32_t displacement = 0;
+    for (std::size_t k = flat.size(); k-- > 0;) {
+        scenes[flat[k]].faceDisplacement = displacement;
+        displacement = Int32::add(displacement, added[k]);
+    }
+}
 
-    // Step 4: clip numbers and surface names resolved over the joined lists.
-    // Only still images become images of the scene: a clip of another kind
-    // (an image sequence, an animation, a reference to another clip) names no
-    // file the writers could use, so a texture showing it has no image.
-    constexpr std::int32_t kNotAStill = -1;
-    TernaryStringMap<std::int32_t> imageTable;
+// Step 4: clip numbers and surface names resolved over the joined lists.
+// Only still images become images of the scene: a clip of another kind (an
+// image sequence, an animation, a reference to another clip) names no file
+// the writers could use, so a texture showing it has no image.
+constexpr std::int32_t kNotAStill = -1;
+
+struct Images {
+    TernaryStringMap<std::int32_t> positions;  // by clip number; kNotAStill for a clip without a file
     std::vector<const LWO2::ClipRecord*> clips;
+};
+
+Images collectImages(const LWO2::LWO2File& file, const std::vector<std::size_t>& joined) {
+    Images images;
     for (std::size_t i : joined)
         for (const LWO2::ClipRecord& clip : file.layers[i].clips) {
             if (!clip.fileName) {
-                imageTable = imageTable.insert(intToString(clip.index), kNotAStill);
+                images.positions = images.positions.insert(intToString(clip.index), kNotAStill);
                 continue;
             }
-            imageTable = imageTable.insert(intToString(clip.index),
-                                           Int32::fromInt64(static_cast<std::int64_t>(clips.size())));
-            clips.push_back(&clip);
+            images.positions = images.positions.insert(
+                intToString(clip.index), Int32::fromInt64(static_cast<std::int64_t>(images.clips.size())));
+            images.clips.push_back(&clip);
         }
+    return images;
+}
 
-    std::vector<const Surface*> surfaces;
-    for (std::size_t i : joined)
-        for (Surface& surface : scenes[i].surfaces) {
-            std::vector<Texture> kept;
-            for (Texture& t : surface.textures) {
-                // A block without IMAG, or with IMAG 0 where no clip has
-                // number 0 (LightWave's "no image"), shows no image.
-                const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
-                const std::int32_t* position = imageTable.find(key);
-                if ((!position && (!t.clip || *t.clip == 0)) || (position && *position == kNotAStill)) {
-                    reportMessage(kSeverityWarning, cells.lineTarget,
-                                  LightWaveSurfaces::textureWithoutImageWarning(surface.record->name));
-                    continue;
-                }
-                if (!position) reportFailure(kSeverityError, cells.errorTarget, imageIndexNotFound(key));
-                t.image = *position;
-                kept.push_back(std::move(t));
-            }
-            surface.textures = std::move(kept);
-            surfaces.push_back(&surface);
+// Gives each texture of the surface its image; a texture that shows no image
+// is dropped with a warning.
+void resolveTextureImages(Surface& surface, const TernaryStringMap<std::int32_t>& imagePositions, ReportCells& cells) {
+    std::vector<Texture> kept;
+    for (Texture& t : surface.textures) {
+        // A block without IMAG, or with IMAG 0 where no clip has number 0
+        // (LightWave's "no image"), shows no image.
+        const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
+        const std::int32_t* position = imagePositions.find(key);
+        if ((!position && (!t.clip || *t.clip == 0)) || (position && *position == kNotAStill)) {
+            reportMessage(kSeverityWarning, cells.lineTarget,
+                          LightWaveSurfaces::textureWithoutImageWarning(surface.record->name));
+            continue;
         }
+        if (!position) reportFailure(kSeverityError, cells.errorTarget, imageIndexNotFound(key));
+        t.image = *position;
+        kept.push_back(std::move(t));
+    }
+    surface.textures = std::move(kept);
+}
 
-    TernaryStringMap<std::int32_t> surfaceTable;
-    for (std::size_t k = 0; k < surfaces.size(); ++k)
-        surfaceTable = surfaceTable.insert(surfaces[k]->record->name, Int32::fromInt64(static_cast<std::int64_t>(k)));
+// Step 5: the surface of every face, found by its tag name when a face first
+// uses the name.
+class TagSurfaces {
+public:
+    TagSurfaces(const std::vector<std::string>& tagNames, const std::vector<const Surface*>& surfaces,
+                TargetCell& errorTarget)
+        : tagNames_(tagNames), surfaceOfTag_(tagNames.size(), kUnresolved), errorTarget_(errorTarget) {
+        for (std::size_t k = 0; k < surfaces.size(); ++k)
+            positions_ = positions_.insert(surfaces[k]->record->name, Int32::fromInt64(static_cast<std::int64_t>(k)));
+    }
 
-    // Step 5: the scene.
-    PackedVertices vertices = joinVertices(scenes, joined);
+    std::int32_t operator()(std::int32_t tag) {
+        if (tag < 0) return -1;  // the polygon has no surface tag
+        std::int32_t& s = surfaceOfTag_[static_cast<std::size_t>(tag)];
+        if (s != kUnresolved) return s;
+        const std::string& name = tagNames_[static_cast<std::size_t>(tag)];
+        if (name.empty()) return s = -1;
+        const std::int32_t* position = positions_.find(name);
+        if (!position) reportFailure(kSeverityError, errorTarget_, surfaceIndexNotFound(name));
+        return s = *position;
+    }
 
-    // Surface positions per tag name, found when a face first uses the name.
-    constexpr std::int32_t kUnresolved = -2;
-    std::vector<std::int32_t> tagSurface(file.tagNames.size(), kUnresolved);
-    auto surfaceOfTag = [&](std::int32_t tag) {
-        if (tag < 0) return std::int32_t{-1};  // the polygon has no surface tag
-        std::int32_t& s = tagSurface[static_cast<std::size_t>(tag)];
-        if (s == kUnresolved) {
-            const std::string& name = file.tagNames[static_cast<std::size_t>(tag)];
-            if (name.empty()) {
-                s = -1;
-            } else {
-                const std::int32_t* position = surfaceTable.find(name);
-                if (!position) reportFailure(kSeverityError, cells.errorTarget, surfaceIndexNotFound(name));
-                s = *position;
-            }
-        }
-        return s;
-    };
-    PackedFaces faces = joinFaces(scenes, joined, surfaceOfTag);
+private:
+    static constexpr std::int32_t kUnresolved = -2;
 
+    const std::vector<std::string>& tagNames_;
+    TernaryStringMap<std::int32_t> positions_;  // by surface name
+    std::vector<std::int32_t> surfaceOfTag_;
+    TargetCell& errorTarget_;
+};
+
+MeklValue sceneRecord(PackedVertices vertices, PackedFaces faces, const std::vector<const LWO2::ClipRecord*>& clips,
+                      const std::vector<const Surface*>& surfaces) {
     MeklSeqBuilder images(clips.size());
     for (const LWO2::ClipRecord* clip : clips) images.add(imageRecord(*clip));
     MeklSeqBuilder surfaceValues(surfaces.size());
@@ -578,6 +591,30 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
     scene.add(kImages, MeklValue::LIST(images.finish()));
     scene.add(kSurfaces, MeklValue::LIST(surfaceValues.finish()));
     return MeklValue::RECORD(scene.finish());
+}
+
+}  // namespace
+
+MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
+    std::vector<LayerScene> scenes = convertLayers(file, cells);
+    const Hierarchy hierarchy = placeLayers(scenes, file, cells);
+    const std::vector<std::size_t>& flat = hierarchy.order;
+    if (flat.empty()) reportFailure(kSeverityError, cells.errorTarget, kNoMeshes);
+    setFaceDisplacements(scenes, flat);
+    const std::vector<std::size_t> joined(flat.rbegin(), flat.rend());
+
+    const Images images = collectImages(file, joined);
+    std::vector<const Surface*> surfaces;
+    for (std::size_t i : joined)
+        for (Surface& surface : scenes[i].surfaces) {
+            resolveTextureImages(surface, images.positions, cells);
+            surfaces.push_back(&surface);
+        }
+
+    TagSurfaces surfaceOfTag(file.tagNames, surfaces, cells.errorTarget);
+    PackedVertices vertices = joinVertices(scenes, joined);
+    PackedFaces faces = joinFaces(scenes, joined, surfaceOfTag);
+    return sceneRecord(std::move(vertices), std::move(faces), images.clips, surfaces);
 }
 
 }  // namespace mekalo::LWO2ToMeklScene
