@@ -180,73 +180,82 @@ struct PolygonGroup {
 struct PolygonGroups {
     PolygonGroup plain;
     std::vector<PolygonGroup> bySurface;
+
+    // None for a surface index that names no surface.
+    PolygonGroup* of(std::int32_t surface) {
+        if (surface == -1) return &plain;
+        if (surface >= 0 && static_cast<std::size_t>(surface) < bySurface.size())
+            return &bySurface[static_cast<std::size_t>(surface)];
+        return nullptr;
+    }
 };
 
-PolygonGroups groupPolygons(const SceneParts& scene, const RIBExportContext& context) {
-    const FieldAccess& access = context.access;
+// A RIB file must not name a point it does not list.
+void addCorner(PolygonGroup& group, std::int32_t vertex, std::size_t vertexCount) {
+    if (vertex < 0 || static_cast<std::size_t>(vertex) >= vertexCount) throw Subscript();
+    group.indices.push_back(vertex);
+}
+
+// Each group first collects its faces' corners as the vertices' numbers.
+void collectCorners(const SceneParts& scene, const FieldAccess& access, PolygonGroups& groups) {
     const std::size_t vertexCount = scene.vertexCount();
-    PolygonGroups groups;
-    groups.bySurface.resize(scene.surfaces.size());
-    auto groupOf = [&](std::int32_t surface) -> PolygonGroup* {
-        if (surface == -1) return &groups.plain;
-        if (surface >= 0 && static_cast<std::size_t>(surface) < groups.bySurface.size())
-            return &groups.bySurface[static_cast<std::size_t>(surface)];
-        return nullptr;
-    };
-    // A RIB file must not name a point it does not list.
-    auto addCorner = [&](PolygonGroup& group, std::int32_t vertex) {
-        if (vertex < 0 || static_cast<std::size_t>(vertex) >= vertexCount) throw Subscript();
-        group.indices.push_back(vertex);
-    };
-    // Each group first collects the corners' vertex numbers.
     if (const std::optional<PlainMesh>& m = scene.packed) {
         for (std::size_t f = 0; f < m->faceCount(); ++f) {
-            PolygonGroup* group = groupOf(m->faceSurfaces[f]);
+            PolygonGroup* group = groups.of(m->faceSurfaces[f]);
             if (!group) continue;
             const std::span<const std::int32_t> corners = m->cornersOf(f);
             group->counts.push_back(static_cast<std::int32_t>(corners.size()));
-            for (std::int32_t vertex : corners) addCorner(*group, vertex);
+            for (std::int32_t vertex : corners) addCorner(*group, vertex, vertexCount);
         }
     }
     for (const MeklValue& face : scene.faces) {
         const MeklFields fields = wrapInRECORD(access.bugTarget, face, [](const MeklFields& f) { return f; });
-        PolygonGroup* group = groupOf(access.forceGetSurface(fields));
+        PolygonGroup* group = groups.of(access.forceGetSurface(fields));
         if (!group) continue;
         const MeklList corners = access.forceGetCorners(fields);
         group->counts.push_back(static_cast<std::int32_t>(corners.size()));
         for (const MeklValue& corner : corners)
-            addCorner(*group, wrapInRECORD(access.bugTarget, corner,
-                                           [&](const MeklFields& f) { return access.forceGetVertex(f); }));
+            addCorner(*group,
+                      wrapInRECORD(access.bugTarget, corner,
+                                   [&](const MeklFields& f) { return access.forceGetVertex(f); }),
+                      vertexCount);
     }
+}
 
-    // Then each group's points are found and its corners renumbered. `place`
-    // holds -1 for every vertex between groups.
-    std::vector<std::int32_t> place(vertexCount, -1);
-    auto renumber = [&](PolygonGroup& group) {
-        for (std::int32_t vertex : group.indices) {
-            std::int32_t& p = place[static_cast<std::size_t>(vertex)];
-            if (p < 0) {
-                p = 0;
-                group.points.push_back(vertex);
-            }
+// Then the group's points are found and its corners renumbered. `place`
+// holds -1 for every vertex between groups, and is left so.
+void renumberGroup(PolygonGroup& group, std::vector<std::int32_t>& place) {
+    const std::size_t vertexCount = place.size();
+    for (std::int32_t vertex : group.indices) {
+        std::int32_t& p = place[static_cast<std::size_t>(vertex)];
+        if (p < 0) {
+            p = 0;
+            group.points.push_back(vertex);
         }
-        // Ascending order: a scan of the marks where the group uses a good
-        // share of the mesh, a sort of its few points otherwise; either way
-        // the work stays within a few times the group's corners.
-        if (group.points.size() * 16 >= vertexCount) {
-            group.points.clear();
-            for (std::size_t v = 0; v < vertexCount; ++v)
-                if (place[v] >= 0) group.points.push_back(static_cast<std::int32_t>(v));
-        } else {
-            std::sort(group.points.begin(), group.points.end());
-        }
-        for (std::size_t k = 0; k < group.points.size(); ++k)
-            place[static_cast<std::size_t>(group.points[k])] = static_cast<std::int32_t>(k);
-        for (std::int32_t& index : group.indices) index = place[static_cast<std::size_t>(index)];
-        for (std::int32_t vertex : group.points) place[static_cast<std::size_t>(vertex)] = -1;
-    };
-    renumber(groups.plain);
-    for (PolygonGroup& group : groups.bySurface) renumber(group);
+    }
+    // Ascending order: a scan of the marks where the group uses a good
+    // share of the mesh, a sort of its few points otherwise; either way
+    // the work stays within a few times the group's corners.
+    if (group.points.size() * 16 >= vertexCount) {
+        group.points.clear();
+        for (std::size_t v = 0; v < vertexCount; ++v)
+            if (place[v] >= 0) group.points.push_back(static_cast<std::int32_t>(v));
+    } else {
+        std::sort(group.points.begin(), group.points.end());
+    }
+    for (std::size_t k = 0; k < group.points.size(); ++k)
+        place[static_cast<std::size_t>(group.points[k])] = static_cast<std::int32_t>(k);
+    for (std::int32_t& index : group.indices) index = place[static_cast<std::size_t>(index)];
+    for (std::int32_t vertex : group.points) place[static_cast<std::size_t>(vertex)] = -1;
+}
+
+PolygonGroups groupPolygons(const SceneParts& scene, const RIBExportContext& context) {
+    PolygonGroups groups;
+    groups.bySurface.resize(scene.surfaces.size());
+    collectCorners(scene, context.access, groups);
+    std::vector<std::int32_t> place(scene.vertexCount(), -1);
+    renumberGroup(groups.plain, place);
+    for (PolygonGroup& group : groups.bySurface) renumberGroup(group, place);
     return groups;
 }
 
