@@ -1,6 +1,7 @@
 #include "converter/canonical_changes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,9 @@ using MeklScene::kVertices;
 constexpr std::string_view kNotARecord =
     "Internal error: Expected RECORD type not found in MekaloConverter.modifyCanonical!\n";
 constexpr Severity kInternalErrorSeverity = 0.9;
+// The function the record walk of the corners' coordinates names when a
+// mesh, face, corner or vertex is not a RECORD.
+constexpr std::string_view kRecordWalkFunction = "in function wrapInRECORD";
 
 // Every image record of the scene through f, in list order.
 template <class F>
@@ -156,10 +160,58 @@ MeklValue moveCornerStsOfPackedMesh(const FieldAccess& access, TargetCell& bugTa
     return MeklValue::RECORD(replaceList(withVertices, kFaces, newFaces));
 }
 
+MeklFields recordFields(const FieldAccess& access, const MeklValue& v) {
+    return matchRECORD(MatchContext{access.bugTarget, kRecordWalkFunction}, v);
+}
+
+// The copies of vertices that corners moved onto, numbered after the mesh's
+// own vertices.
+struct VertexCopies {
+    const MeklList& vertices;
+    std::vector<MeklValue> copies;
+
+    std::int32_t nextIndex() const {
+        std::size_t k = vertices.size() + copies.size();
+        if (k > static_cast<std::size_t>(INT32_MAX)) throw Overflow();
+        return static_cast<std::int32_t>(k);
+    }
+};
+
+// The face with every corner that has coordinates of its own moved onto a
+// new copy of its vertex; none when no corner has any.
+std::optional<MeklValue> moveCornerStsOfFace(const FieldAccess& access, TargetCell& bugTarget,
+                                             const MeklFields& faceFields, VertexCopies& copies) {
+    const MeklArray noSts;
+    const MeklList corners = access.forceGetCorners(faceFields);
+    std::vector<MeklValue> newCorners;  // filled from the first moved corner on
+    for (std::size_t c = 0; c < corners.size(); ++c) {
+        const MeklValue& corner = corners[c];
+        MeklFields cornerFields = recordFields(access, corner);
+        std::int32_t i = access.forceGetVertex(cornerFields);
+        MeklArray sts = getArrayField(access, cornerFields, kSts, noSts);
+        if (sts.empty()) {
+            if (!newCorners.empty()) newCorners.push_back(corner);
+            continue;
+        }
+        MeklFields vertexFields = recordFields(access, copies.vertices.at(i));
+        MeklFields copy = updateArrayField(
+            access, vertexFields, kSts, [&](const MeklArray&) { return sts; }, bugTarget);
+        std::int32_t newIndex = copies.nextIndex();
+        copies.copies.push_back(MeklValue::RECORD(copy));
+        if (newCorners.empty()) newCorners.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(c));
+        newCorners.push_back(MeklValue::RECORD(updateIntegerField(
+            access, cornerFields, kVertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
+    }
+    if (newCorners.empty()) return std::nullopt;
+    MeklList moved(newCorners);
+    return MeklValue::RECORD(updateListField(
+        faceFields, kCorners, [&](const MeklList&) { return moved; }, bugTarget));
+}
+
 }  // namespace
 
 MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarget, const MeklValue& mesh) {
-    const MeklFields meshFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, mesh);
+    const MeklFields meshFields = recordFields(access, mesh);
     const MeklField* packedVertices = meshFields.find(kVertices);
     const MeklField* packedFaces = meshFields.find(kFaces);
     if (packedVertices && packedFaces && packedVerticesOf(packedVertices->value()) &&
@@ -170,45 +222,16 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
 
     const MeklList vertices = access.forceGetVertices(meshFields);
     const MeklList faces = access.forceGetFaces(meshFields);
-    const MeklArray noSts;
 
     // Faces are rebuilt only when one of their corners moves; the others are
     // shared as they are.
-    std::vector<MeklValue> copies;
+    VertexCopies copies{vertices, {}};
     std::vector<MeklValue> newFaces;
     bool changed = false;
-    const auto nextIndex = [&] {
-        std::size_t k = vertices.size() + copies.size();
-        if (k > static_cast<std::size_t>(INT32_MAX)) throw Overflow();
-        return static_cast<std::int32_t>(k);
-    };
-
     for (std::size_t j = 0; j < faces.size(); ++j) {
         const MeklValue& face = faces[j];
-        MeklFields faceFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, face);
-        MeklList corners = access.forceGetCorners(faceFields);
-        std::vector<MeklValue> newCorners;  // filled from the first moved corner on
-        for (std::size_t c = 0; c < corners.size(); ++c) {
-            const MeklValue& corner = corners[c];
-            MeklFields cornerFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, corner);
-            std::int32_t i = access.forceGetVertex(cornerFields);
-            MeklArray sts = getArrayField(access, cornerFields, kSts, noSts);
-            if (sts.empty()) {
-                if (!newCorners.empty()) newCorners.push_back(corner);
-                continue;
-            }
-            const MeklValue& vertex = vertices.at(i);
-            MeklFields vertexFields = matchRECORD(MatchContext{access.bugTarget, "in function wrapInRECORD"}, vertex);
-            MeklFields copy = updateArrayField(
-                access, vertexFields, kSts, [&](const MeklArray&) { return sts; }, bugTarget);
-            std::int32_t newIndex = nextIndex();
-            copies.push_back(MeklValue::RECORD(copy));
-            if (newCorners.empty())
-                newCorners.assign(corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(c));
-            newCorners.push_back(MeklValue::RECORD(updateIntegerField(
-                access, cornerFields, kVertex, [&](std::int32_t) { return newIndex; }, bugTarget)));
-        }
-        if (newCorners.empty()) {
+        std::optional<MeklValue> moved = moveCornerStsOfFace(access, bugTarget, recordFields(access, face), copies);
+        if (!moved) {
             if (changed) newFaces.push_back(face);
             continue;
         }
@@ -216,15 +239,13 @@ MeklValue moveCornerStsToVertices(const FieldAccess& access, TargetCell& bugTarg
             newFaces.assign(faces.begin(), faces.begin() + static_cast<std::ptrdiff_t>(j));
             changed = true;
         }
-        MeklList moved(newCorners);
-        newFaces.push_back(MeklValue::RECORD(updateListField(
-            faceFields, kCorners, [&](const MeklList&) { return moved; }, bugTarget)));
+        newFaces.push_back(std::move(*moved));
     }
     if (!changed) return mesh;
 
-    MeklSeqBuilder allVertices(vertices.size() + copies.size());
+    MeklSeqBuilder allVertices(vertices.size() + copies.copies.size());
     for (const MeklValue& v : vertices) allVertices.add(v);
-    for (const MeklValue& v : copies) allVertices.add(v);
+    for (const MeklValue& v : copies.copies) allVertices.add(v);
     MeklList newVertexList = allVertices.finish();
     MeklList newFaceList(newFaces);
     MeklFields withVertices = updateListField(
