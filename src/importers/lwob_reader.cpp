@@ -79,6 +79,16 @@ Read<MeklRealArray> readColor(const InputPosition& p) {
     return {MeklRealArray{r.value, g.value, b.value}, dropped.next};
 }
 
+// A surface's COLR; a failed read names the sub-chunk.
+Read<MeklRealArray> readSurfColor(const InputPosition& data) {
+    try {
+        return readColor(data);
+    } catch (...) {
+        ExnRef cause = currentException();
+        throw Error(chainSeverity(kSeverityError, *cause), exnToTextOrCause("Error in getSURFSubchunk COLR", *cause));
+    }
+}
+
 // A 2-byte value / 256.
 Read<double> readFraction16(const InputPosition& p) {
     Read<std::int32_t> v = GetCs::getUWord16(p);
@@ -98,19 +108,19 @@ bool startsTexture(std::string_view id) {
     return id == "CTEX" || id == "DTEX" || id == "STEX" || id == "RTEX" || id == "TTEX" || id == "BTEX" || id == "LTEX";
 }
 
+// The axis a TFLG word names, the lowest of its axis bits (X, Y, Z) first;
+// X with a warning when it names none.
+std::int32_t axisOfFlags(std::int32_t word, ImportContext& ctx) {
+    if (word & 1) return 0;
+    if (word & 2) return 1;
+    if (word & 4) return 2;
+    reportMessage(kSeverityWarning, ctx.cells.lineTarget,
+                  "Warning: No axis specified in texture flags. Assuming X-axis...\n");
+    return 0;
+}
+
 BFields flagsRecord(std::int32_t word, ImportContext& ctx) {
-    std::int32_t axis;
-    if (word & 1) {
-        axis = 0;
-    } else if (word & 2) {
-        axis = 1;
-    } else if (word & 4) {
-        axis = 2;
-    } else {
-        reportMessage(kSeverityWarning, ctx.cells.lineTarget,
-                      "Warning: No axis specified in texture flags. Assuming X-axis...\n");
-        axis = 0;
-    }
+    const std::int32_t axis = axisOfFlags(word, ctx);
     BFields f = addIntField(BFields(), kAxis, axis);
     f = addBoolField(f, kWorld, (word & 8) != 0);
     f = addBoolField(f, kNegative, (word & 16) != 0);
@@ -124,15 +134,7 @@ BFields flagsRecord(std::int32_t word, ImportContext& ctx) {
 std::optional<InputPosition> readSurfSubChunk(const IFF::ChunkHeader& h, const InputPosition& data, SurfContext& s) {
     const std::string& id = h.id;
     if (id == "COLR") {
-        Read<MeklRealArray> c = [&] {
-            try {
-                return readColor(data);
-            } catch (...) {
-                ExnRef cause = currentException();
-                throw Error(chainSeverity(kSeverityError, *cause),
-                            exnToTextOrCause("Error in getSURFSubchunk COLR", *cause));
-            }
-        }();
+        Read<MeklRealArray> c = readSurfColor(data);
         s.surface = addColorField(s.surface, kColor, std::move(c.value));
         return c.next;
     }

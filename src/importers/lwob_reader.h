@@ -62,8 +62,10 @@ BFields defaultSurfaceFields();
 // Reads the whole file from its first byte. Raises SyntaxError (reader form)
 // for "No IFF FORM chunk found!", "Not an IFF LWOB file!", a missing PNTS,
 // SRFS or POLS chunk (checked in that order) and every short read; Error for
-// failures inside the readers' context frames. Texture warnings go to
-// ctx.cells.lineTarget.
+// failures inside the readers' context frames ("Error in getSURFSubchunk
+// COLR" ...). Texture warnings go to ctx.cells.lineTarget, among them
+// "Warning: No axis specified in texture flags. Assuming X-axis...\n" for a
+// TFLG word without an axis bit.
 LWOBFile readLWOBFile(const InputPosition& start, ImportContext& ctx);
 
 }  // namespace mekalo::LWOBReader
