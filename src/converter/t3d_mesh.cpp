@@ -45,6 +45,43 @@ void checkCorner(const T3DWriterContext& context, std::size_t face, std::int32_t
         reportFailure(kSeverityError, context.cells.errorTarget, cornerOutsideVertices(face, v, vertexCount));
 }
 
+// The packed mesh as it is, once every corner is checked.
+void takePackedMesh(const T3DWriterContext& context, const PlainMesh& packed, T3DMesh& mesh) {
+    mesh.plain = packed;
+    mesh.packed = true;
+    mesh.vertexCount = mesh.plain.vertexCount();
+    for (std::size_t f = 0; f < mesh.plain.faceCount(); ++f)
+        for (std::int32_t v : mesh.plain.cornersOf(f)) checkCorner(context, f, v, mesh.vertexCount);
+}
+
+// A mesh held as records: the faces' surfaces and corners read into columns
+// of the mesh's own, every corner checked; the points are read when asked
+// for (readPositions).
+void readRecordFaces(const T3DWriterContext& context, const MeklFields& meshFields, T3DMesh& mesh) {
+    const FieldAccess& access = context.access;
+    mesh.vertexRecords = access.forceGetVertices(meshFields);
+    mesh.vertexCount = mesh.vertexRecords.size();
+    const MeklList faces = access.forceGetFaces(meshFields);
+    PlainMeshArrays& read = mesh.read;
+    read.faceSurfaces.reserve(faces.size());
+    read.faceStarts.reserve(faces.size() + 1);
+    read.cornerVertices.reserve(faces.size() * 4);
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        wrapInRECORD(access.bugTarget, faces[f], [&](const MeklFields& face) {
+            read.faceSurfaces.push_back(access.forceGetSurface(face));
+            const MeklList corners = access.forceGetCorners(face);
+            for (const MeklValue& corner : corners) {
+                std::int32_t v = wrapInRECORD(access.bugTarget, corner,
+                                              [&](const MeklFields& c) { return access.forceGetVertex(c); });
+                checkCorner(context, f, v, mesh.vertexCount);
+                read.cornerVertices.push_back(v);
+            }
+        });
+        read.faceStarts.push_back(static_cast<std::uint32_t>(read.cornerVertices.size()));
+    }
+    mesh.plain = read.view();
+}
+
 }  // namespace
 
 T3DMesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& scene) {
@@ -75,35 +112,10 @@ T3DMesh unpackPolygonMeshTop(const T3DWriterContext& context, const MeklValue& s
     mesh.surfaces = listMatch(match, *surfacesValue);
     mesh.images = listMatch(match, *imagesValue);
     if (std::optional<PlainMesh> packed = plainMeshOf(meshFields)) {
-        mesh.plain = *packed;
-        mesh.packed = true;
-        mesh.vertexCount = mesh.plain.vertexCount();
-        for (std::size_t f = 0; f < mesh.plain.faceCount(); ++f)
-            for (std::int32_t v : mesh.plain.cornersOf(f)) checkCorner(context, f, v, mesh.vertexCount);
-        return mesh;
+        takePackedMesh(context, *packed, mesh);
+    } else {
+        readRecordFaces(context, meshFields, mesh);
     }
-
-    mesh.vertexRecords = access.forceGetVertices(meshFields);
-    mesh.vertexCount = mesh.vertexRecords.size();
-    const MeklList faces = access.forceGetFaces(meshFields);
-    PlainMeshArrays& read = mesh.read;
-    read.faceSurfaces.reserve(faces.size());
-    read.faceStarts.reserve(faces.size() + 1);
-    read.cornerVertices.reserve(faces.size() * 4);
-    for (std::size_t f = 0; f < faces.size(); ++f) {
-        wrapInRECORD(access.bugTarget, faces[f], [&](const MeklFields& face) {
-            read.faceSurfaces.push_back(access.forceGetSurface(face));
-            const MeklList corners = access.forceGetCorners(face);
-            for (const MeklValue& corner : corners) {
-                std::int32_t v = wrapInRECORD(access.bugTarget, corner,
-                                              [&](const MeklFields& c) { return access.forceGetVertex(c); });
-                checkCorner(context, f, v, mesh.vertexCount);
-                read.cornerVertices.push_back(v);
-            }
-        });
-        read.faceStarts.push_back(static_cast<std::uint32_t>(read.cornerVertices.size()));
-    }
-    mesh.plain = read.view();
     return mesh;
 }
 
