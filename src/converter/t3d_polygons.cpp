@@ -22,6 +22,20 @@ void addConvex(const T3DWriterContext& context, PolygonItems& out, std::int32_t 
         out.add(surface, piece);
 }
 
+// The pieces of a concave face. A polygon that no diagonal splits comes back
+// whole and is then cut like a convex one, so no piece exceeds 16 corners.
+void addConcave(const T3DWriterContext& context, PolygonItems& out, std::int32_t surface,
+                std::span<const PolygonSplit::VertexIndex> face, std::span<const Point3> positions,
+                const PolygonSplit::SplitTargets& targets, PolygonSplit::SplitBudget& budget) {
+    for (const PolygonSplit::IndexPolygon& piece : PolygonSplit::fixConvex(face, positions, targets, budget)) {
+        if (piece.size() == 2) {
+            reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
+            continue;
+        }
+        addConvex(context, out, surface, piece);
+    }
+}
+
 }  // namespace
 
 PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& plain,
@@ -58,18 +72,7 @@ PolygonItems preparePolygons(const T3DWriterContext& context, const PlainMesh& p
                 // no polygon of more than 16 corners.
                 addConvex(context, out, surface, face);
                 break;
-            case Convexity::Concave:
-                // A polygon that no diagonal splits comes back whole and is
-                // then cut like a convex one, so no piece exceeds 16 corners.
-                for (const PolygonSplit::IndexPolygon& piece :
-                     PolygonSplit::fixConvex(face, positions, targets, budget)) {
-                    if (piece.size() == 2) {
-                        reportMessage(kSeverityWarning, context.cells.lineTarget, kDegeneratePolygon);
-                        continue;
-                    }
-                    addConvex(context, out, surface, piece);
-                }
-                break;
+            case Convexity::Concave: addConcave(context, out, surface, face, positions, targets, budget); break;
             default: addConvex(context, out, surface, face); break;
         }
     }
