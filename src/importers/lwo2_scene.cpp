@@ -1,26 +1,22 @@
 #include "importers/lwo2_scene.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "errors/exceptions.h"
 #include "errors/int32.h"
 #include "errors/number_text.h"
-#include "importers/lightwave_surfaces.h"
 #include "importers/lwo2_layer_tree.h"
+#include "importers/lwo2_surface_textures.h"
 #include "importers/lwo2_vertex_sts.h"
 #include "importers/neutral_file_names.h"
 #include "importers/support_address.h"
 #include "values/block_pool.h"
-#include "values/building_value.h"
 #include "values/packed_mesh.h"
 #include "values/scene_schema.h"
 #include "values/string_map.h"
@@ -29,19 +25,10 @@ namespace mekalo::LWO2ToMeklScene {
 
 namespace {
 
-using MeklScene::kCoordinateSystem;
 using MeklScene::kFileName;
-using MeklScene::kImage;
 using MeklScene::kImages;
 using MeklScene::kMesh;
-using MeklScene::kOpacity;
-using MeklScene::kProjection;
-using MeklScene::kStIndex;
 using MeklScene::kSurfaces;
-using MeklScene::kTextureChannel;
-using MeklScene::kTextures;
-using MeklScene::kTransforms;
-using MeklScene::kValue;
 
 // ---------------------------------------------------------------------------
 // Texts.
@@ -57,11 +44,6 @@ std::string curvedSurfacesNotice(const std::string& typeTag) {
            "Debug info: POLSTypeTag encountered = " + typeTag + "\n";
 }
 
-std::string missingParentSurfaceWarning(const std::string& name, const std::string& parent) {
-    return "Warning: The surface named \"" + name + "\" has parent surface \"" + parent + "\" and the surface \"" +
-           parent + "\" does not exist in the object!\n";
-}
-
 constexpr std::string_view kWrongVMAPDimension = "Internal Error: Wrong dimension of a TXUVVMAP entry!\n";
 constexpr std::string_view kWrongVMADDimension = "Internal Error: Wrong dimension of a TXUVVMAD entry!\n";
 constexpr std::string_view kNoMeshes = "Internal error: No meshes in mergeMeshList!\n";
@@ -72,33 +54,12 @@ std::string vmadNameNotFound(const std::string& name) {
 std::string vmapNameNotFound(const std::string& name) {
     return "Internal error: VMAP name " + name + " not found in VMAP->stIndex table!";
 }
-std::string imageIndexNotFound(const std::string& text) {
-    return "Internal error: Image index " + text + " not found!\n";
-}
 std::string surfaceIndexNotFound(const std::string& name) {
     return "Internal error: Index for surface " + name + " not found in function " + "setFaceSurfaceIndex\n";
 }
 
 // ---------------------------------------------------------------------------
 // Layer scenes.
-
-struct Texture {
-    Point3 center, size, rotation;
-    std::int32_t axis = 0;
-    std::int32_t coordinateSystem = 0;
-    std::string channel;
-    double opacity = 1.0;
-    std::int32_t projectionMode = -1;
-    std::optional<std::int32_t> clip;  // the clip number of IMAG
-    std::optional<std::string> vmap;   // the vertex map of the block
-    std::int32_t stIndex = -1;
-    std::int32_t image = -1;  // the resolved position in "images"
-};
-
-struct Surface {
-    const LWO2::SurfaceRecord* record;
-    std::vector<Texture> textures;
-};
 
 // One layer on its way into the scene. A corner that a VMAD named has a slot
 // in cornerSts; the other corners share the coordinates of their vertex.
@@ -120,79 +81,6 @@ struct LayerScene {
 
     std::int32_t faceDisplacement = 0;  // added to every corner's vertex when joined
 };
-
-const std::string& channelName(const std::string& channel) {
-    static const std::vector<std::pair<std::string, std::string>> table = {
-        {"COLR", "color"},        {"DIFF", "diffusion"}, {"SPEC", "specularity"}, {"REFL", "reflectivity"},
-        {"TRAN", "transparency"}, {"BUMP", "bump"},      {"LUMI", "luminosity"},  {"TRNL", "translucency"},
-    };
-    static const std::string unknown = "unknown";
-    for (const auto& [id, name] : table)
-        if (id == channel) return name;
-    return unknown;
-}
-
-const char* projectionName(std::int32_t mode) {
-    switch (mode) {
-        case 0: return "planar";
-        case 1: return "cylindrical";
-        case 2: return "spherical";
-        case 3: return "cube";
-        case 4: return "front";
-        case 5: return "st";
-        default: return "unknown";
-    }
-}
-
-const char* coordinateSystemName(std::int32_t csys) {
-    switch (csys) {
-        case 0: return "object";
-        case 1: return "world";
-        default: return "unknown";
-    }
-}
-
-Texture textureOfBlock(const LWO2::TextureBlock& b) {
-    Texture t;
-    t.channel = b.channel.value_or("");
-    t.opacity = b.opacity.value_or(1.0);
-    t.vmap = b.vmap;
-    t.axis = b.axis.value_or(0);
-    const Point3 zero{0.0, 0.0, 0.0};
-    t.center = b.center.value_or(zero);
-    t.size = b.size.value_or(zero);
-    t.rotation = b.rotation.value_or(zero);
-    t.coordinateSystem = b.coordinateSystem.value_or(0);
-    t.clip = b.image;
-    t.projectionMode = b.projectionMode.value_or(-1);
-    return t;
-}
-
-void convertSurfaces(LayerScene& ls, ReportCells& cells) {
-    const LWO2::Layer& layer = *ls.layer;
-    std::unordered_set<std::string_view> names;
-    for (const LWO2::SurfaceRecord& record : layer.surfaces) names.insert(record.name);
-    for (const LWO2::SurfaceRecord& record : layer.surfaces) {
-        std::vector<const LWO2::TextureBlock*> blocks;
-        for (const LWO2::TextureBlock& b : record.blocks) blocks.push_back(&b);
-        // Byte by byte: std::string compares its characters as unsigned.
-        std::stable_sort(blocks.begin(), blocks.end(), [](const LWO2::TextureBlock* a, const LWO2::TextureBlock* b) {
-            return a->ordinal < b->ordinal;
-        });
-        Surface surface{&record, {}};
-        for (const LWO2::TextureBlock* b : blocks) {
-            if (!b->enabled.value_or(true)) continue;
-            if (b->typeTag != "IMAP") continue;
-            surface.textures.push_back(textureOfBlock(*b));
-        }
-        if (!record.source.empty()) {
-            if (!names.contains(record.source))
-                reportMessage(kSeverityWarning, cells.lineTarget,
-                              missingParentSurfaceWarning(record.name, record.source));
-        }
-        ls.surfaces.push_back(std::move(surface));
-    }
-}
 
 // The texture-coordinate sets of the layer's TXUV vertex maps.
 void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
@@ -303,7 +191,7 @@ void releaseSpentArrays(LWO2::Layer& layer) {
 LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& allowance) {
     LayerScene ls;
     ls.layer = &layer;
-    convertSurfaces(ls, cells);
+    ls.surfaces = layerSurfaces(*ls.layer, cells);
     if (layer.points) ls.points = std::move(*layer.points);
     addTXUVFieldF(ls, cells, allowance);
     selectFaces(ls, cells);
@@ -433,27 +321,6 @@ PackedFaces joinFaces(std::vector<LayerScene>& scenes, const std::vector<std::si
             sts.finish()};
 }
 
-BLV textureRecord(const Texture& t) {
-    BFields f;
-    f = addListField(f, kTransforms, LightWaveSurfaces::makeTextureTransforms(t.rotation, t.size, t.center, t.axis));
-    f = addStringField(f, kCoordinateSystem, coordinateSystemName(t.coordinateSystem));
-    f = addStringField(f, kTextureChannel, channelName(t.channel));
-    f = addIntField(f, kImage, t.image);
-    f = addRealField(f, kOpacity, t.opacity);
-    f = addStringField(f, kProjection, projectionName(t.projectionMode));
-    f = addIntField(f, kStIndex, t.stIndex);
-    f = addRealField(f, kValue, 1.0);
-    return BLV::BUILDINGRECORD(f);
-}
-
-MeklValue surfaceRecord(const Surface& s) {
-    std::vector<BLV> textures;
-    for (const Texture& t : s.textures) textures.push_back(textureRecord(t));
-    BFields f = addListField(s.record->fields, kTextures, BList::fromVector(textures));
-    f = LightWaveSurfaces::opacityFromTransparency(f);
-    return buildingValueToMekl(BLV::BUILDINGRECORD(f));
-}
-
 MeklValue imageRecord(const LWO2::ClipRecord& clip) {
     MeklFieldsBuilder b(1);
     b.add(kFileName, neutralFileNameRecord(*clip.fileName));
@@ -505,7 +372,6 @@ void setFaceDisplacements(std::vector<LayerScene>& scenes, const std::vector<std
 // Only still images become images of the scene: a clip of another kind (an
 // image sequence, an animation, a reference to another clip) names no file
 // the writers could use, so a texture showing it has no image.
-constexpr std::int32_t kNotAStill = -1;
 
 struct Images {
     TernaryStringMap<std::int32_t> positions;  // by clip number; kNotAStill for a clip without a file
@@ -525,27 +391,6 @@ Images collectImages(const LWO2::LWO2File& file, const std::vector<std::size_t>&
             images.clips.push_back(&clip);
         }
     return images;
-}
-
-// Gives each texture of the surface its image; a texture that shows no image
-// is dropped with a warning.
-void resolveTextureImages(Surface& surface, const TernaryStringMap<std::int32_t>& imagePositions, ReportCells& cells) {
-    std::vector<Texture> kept;
-    for (Texture& t : surface.textures) {
-        // A block without IMAG, or with IMAG 0 where no clip has number 0
-        // (LightWave's "no image"), shows no image.
-        const std::string key = t.clip ? intToString(*t.clip) : intToString(-1);
-        const std::int32_t* position = imagePositions.find(key);
-        if ((!position && (!t.clip || *t.clip == 0)) || (position && *position == kNotAStill)) {
-            reportMessage(kSeverityWarning, cells.lineTarget,
-                          LightWaveSurfaces::textureWithoutImageWarning(surface.record->name));
-            continue;
-        }
-        if (!position) reportFailure(kSeverityError, cells.errorTarget, imageIndexNotFound(key));
-        t.image = *position;
-        kept.push_back(std::move(t));
-    }
-    surface.textures = std::move(kept);
 }
 
 // Step 5: the surface of every face, found by its tag name when a face first
