@@ -49,15 +49,32 @@ double decodeIEEESingle(std::uint32_t word) {
 
 Read<std::string_view> getBytes(std::int64_t count, std::string_view message, const InputPosition& p) {
     if (count < 0) throw Size();
-    if (p.remaining() < static_cast<std::uint64_t>(count)) detail::raiseShortRead(message, p.offset());
+    if (!p.has(static_cast<std::size_t>(count))) detail::raiseShortRead(message, p.offset());
     auto n = static_cast<std::size_t>(count);
     return {p.view(n), p.advanced(n)};
 }
 
+namespace {
+
+// The bytes before the first NUL from p, or to the end of the input when
+// there is none: the search goes on as more of the file is read in.
+std::size_t nameLength(const InputPosition& p) {
+    std::size_t searched = 0;
+    for (;;) {
+        const std::size_t held = p.held();
+        if (held > searched) {
+            const void* nul = std::memchr(p.bytes() + searched, 0, held - searched);
+            if (nul) return static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p.bytes());
+            searched = held;
+        }
+        if (!p.has(searched + 1)) return searched;
+    }
+}
+
+}  // namespace
+
 Read<PaddedName> getString(const InputPosition& p) {
-    const std::size_t left = p.remaining();
-    const void* nul = left ? std::memchr(p.bytes(), 0, left) : nullptr;
-    const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - p.bytes()) : left;
+    const std::size_t n = nameLength(p);
     std::string name(p.view(n));
     const std::size_t terminator = 1 + ((n + 1) % 2);  // the NUL and, for an odd n + 1, one pad byte
     InputPosition afterName = p.advanced(n);
@@ -68,7 +85,7 @@ Read<PaddedName> getString(const InputPosition& p) {
 
 InputPosition skipBytes(std::int32_t count, std::string_view chunkId, const InputPosition& p) {
     if (count <= 0) return p;
-    if (p.remaining() < static_cast<std::uint32_t>(count))
+    if (!p.reaches(static_cast<std::uint32_t>(count)))
         detail::raiseShortRead("Error while trying to skip bytes in chunk " + std::string(chunkId), p.offset());
     return p.advanced(static_cast<std::size_t>(count));
 }
@@ -76,7 +93,7 @@ InputPosition skipBytes(std::int32_t count, std::string_view chunkId, const Inpu
 InputPosition skipChunkData(std::int32_t length, std::string_view chunkId, const InputPosition& p) {
     const std::int32_t count = Int32::add(length, Int32::mod(length, 2));
     if (count < 0) throw Size();
-    if (p.remaining() < static_cast<std::uint32_t>(count))
+    if (!p.reaches(static_cast<std::uint32_t>(count)))
         detail::raiseShortRead("Could not read chunk data in chunk " + std::string(chunkId), p.offset());
     return p.advanced(static_cast<std::size_t>(count));
 }

@@ -38,7 +38,7 @@ inline std::uint32_t bigEndian32(const std::uint8_t* b) {
 
 // The bytes of a fixed-size read, or the reader's failure.
 inline const std::uint8_t* take(const InputPosition& p, std::size_t n, std::string_view message) {
-    if (p.remaining() < n) raiseShortRead(message, p.offset());
+    if (!p.has(n)) raiseShortRead(message, p.offset());
     return p.bytes();
 }
 }  // namespace detail
@@ -86,13 +86,13 @@ inline Read<std::int32_t> getSWord32(const InputPosition& p) {
 
 // An IEEE single, widened exactly. Framed by "Error in getIEEEReal".
 inline Read<double> getIEEEReal(const InputPosition& p) {
-    if (p.remaining() < 4) detail::raiseShortReadInContext("Error in getIEEEReal", kMsgReal, p.offset());
+    if (!p.has(4)) detail::raiseShortReadInContext("Error in getIEEEReal", kMsgReal, p.offset());
     return {detail::decodeIEEESingle(detail::bigEndian32(p.bytes())), p.advanced(4)};
 }
 
 namespace detail {
 inline Read<Point3> getPoint(const InputPosition& p, std::string_view context) {
-    if (p.remaining() < 12) raiseShortReadInContext(context, kMsgPoint, p.offset());
+    if (!p.has(12)) raiseShortReadInContext(context, kMsgPoint, p.offset());
     const std::uint8_t* b = p.bytes();
     Point3 pt{decodeIEEESingle(bigEndian32(b)), decodeIEEESingle(bigEndian32(b + 4)),
               decodeIEEESingle(bigEndian32(b + 8))};
@@ -114,10 +114,9 @@ struct VXIndex {
 
 // None when the bytes of an index are missing; the position is not moved.
 inline std::optional<Read<VXIndex>> getVXIndexOpt(const InputPosition& p) {
-    const std::size_t left = p.remaining();
     const std::uint8_t* b = p.bytes();
-    if (left >= 2 && b[0] != 0xFF) return Read<VXIndex>{{2, (b[0] << 8) | b[1]}, p.advanced(2)};
-    if (left >= 4) {
+    if (p.has(2) && b[0] != 0xFF) return Read<VXIndex>{{2, (b[0] << 8) | b[1]}, p.advanced(2)};
+    if (p.has(4)) {
         auto index = static_cast<std::int32_t>(detail::bigEndian32(b) & 0xFFFFFFu);
         return Read<VXIndex>{{4, index}, p.advanced(4)};
     }
@@ -166,7 +165,7 @@ template <class Reader>
 auto repeatRead(std::int32_t n, Reader&& read, const InputPosition& p) -> Read<std::vector<decltype(read(p).value)>> {
     std::vector<decltype(read(p).value)> values;
     // A count from a damaged file can be huge; every read takes a byte at least.
-    const std::int64_t fitting = std::min<std::int64_t>(n, static_cast<std::int64_t>(p.remaining()));
+    const std::int64_t fitting = std::min<std::int64_t>(n, static_cast<std::int64_t>(p.bound()));
     values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, fitting)));
     InputPosition at = p;
     for (std::int32_t i = 0; i < n; ++i) {

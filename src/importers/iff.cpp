@@ -6,7 +6,7 @@ namespace mekalo::IFF {
 
 Read<ChunkHeader> readChunkHeader(const InputPosition& p) {
     Read<std::string> id = GetCs::readChunkId(p);
-    if (id.next.remaining() < 4) {
+    if (!id.next.has(4)) {
         GetCs::detail::raiseShortReadInContext("Error in GetCs.getSWord32 in readChunk length", GetCs::kMsgWord32,
                                                id.next.offset());
     }
@@ -22,7 +22,7 @@ Read<ChunkHeader> readSubChunkHeader(const InputPosition& p) {
 
 InputPosition skipPad(std::int32_t length, std::string_view id, const InputPosition& afterData) {
     if (padOf(length) == 0) return afterData;
-    if (afterData.remaining() < 1)
+    if (!afterData.has(1))
         GetCs::detail::raiseShortRead("Could not read chunk data in chunk " + std::string(id), afterData.offset());
     return afterData.advanced(1);
 }

@@ -36,7 +36,7 @@ struct Importer {
     MeklValue (*read)(const std::string& fileName, const InputPosition& start, ImportContext& ctx);
 };
 
-bool probeText(const InputPosition& start) { return probeT3D(start.view(start.size())); }
+bool probeText(const InputPosition& start) { return probeT3D(start.rest()); }
 
 MeklValue readText(const std::string& fileName, const InputPosition& start, ImportContext& ctx) {
     return T3DImport::readT3D(fileName, start, ctx);
@@ -57,8 +57,8 @@ bool probeLWO2(const InputPosition& start) { return iffProbe("LWO2", start); }
 bool probeT3D(std::string_view text) { return T3DImport::probeT3D(text); }
 
 MeklValue chooseImporter(const std::string& fileName, ImportContext& ctx) {
-    // The whole file is in memory from here on (mapped, or read and closed):
-    // every pass works on it.
+    // One opening for every pass: the probes and the reader read the same
+    // bytes, each from the start.
     const InputPosition start = InputPosition::openFile(fileName);
 
     for (const Importer& i : kBinaryImporters)

@@ -32,7 +32,7 @@ struct ReaderState {
 // larger than the file reserves no more than the file can hold.
 std::size_t itemBound(std::int32_t left, const ByteCursor& c, std::size_t itemBytes) {
     if (left <= 0) return 0;
-    return std::min(static_cast<std::size_t>(left), c.remaining()) / itemBytes;
+    return std::min(static_cast<std::size_t>(left), c.bound()) / itemBytes;
 }
 
 // The layer that the chunks read now belong to: the one opened last, or the

@@ -227,7 +227,7 @@ PoolVector<Point3> readPoints(std::int32_t length, InputPosition& p) {
     if (count > 0) {
         // Claimed counts beyond the file fail at the first missing point;
         // reserve no more than the file can hold.
-        points.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), p.remaining() / 12 + 1));
+        points.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), p.bound() / 12 + 1));
         for (std::int32_t i = 0; i < count; ++i) {
             Read<Point3> pt = GetCs::getIEEEPoint(p);
             points.push_back(pt.value);

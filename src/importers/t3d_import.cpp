@@ -106,7 +106,7 @@ MeklValue readT3D(const std::string& fileName, std::string_view text, ImportCont
 }
 
 MeklValue readT3D(const std::string& fileName, const InputPosition& start, ImportContext& ctx) {
-    const std::vector<T3DParsers::T3DPolygon> polygons = readPolygons(fileName, start.view(start.size()), ctx);
+    const std::vector<T3DParsers::T3DPolygon> polygons = readPolygons(fileName, start.rest(), ctx);
     start.letGoBefore(start.size());  // parsed: the text is not needed for the scene
     return sceneOf(fileName, polygons, ctx);
 }

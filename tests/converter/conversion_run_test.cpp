@@ -311,6 +311,47 @@ TEST_F(RunTest, TheSourceFileIsNeverOverwritten) {
     }
 }
 
+// Another program shortens the source while it is read (a modeller saving
+// over it, say): the conversion fails as it does for a file that was short
+// from the start, names the read that found the end, and writes nothing.
+TEST_F(RunTest, ASourceShortenedWhileItIsReadFailsAsAShortFile) {
+    std::vector<lwo2::P3> grid;
+    for (int i = 0; i < 300000; ++i) grid.push_back({static_cast<float>(i % 500), static_cast<float>(i / 500), 0});
+    Bytes points;
+    for (const lwo2::P3& p : grid) lwo2::point(points, p);
+    const std::string object = lwo2::form(
+        {lwo2::layr(0, {0, 0, 0}, ""), lwo2::chunk("PNTS", points), lwo2::pols("FACE", {{0, 1, 2}})});
+    const std::string source = writeText("grid.lwo", object);
+    const std::size_t cut = 1536 * 1024;  // inside the points, past the first piece read
+    ASSERT_GT(object.size(), 2 * cut);
+
+    // The file is cut when the reader announces itself: after the opening
+    // and the content test, before the points are read.
+    struct CuttingOutput final : TextOutput {
+        StringOutput& messages;
+        fs::path file;
+        std::size_t cut;
+        CuttingOutput(StringOutput& m, fs::path f, std::size_t c) : messages(m), file(std::move(f)), cut(c) {}
+        void write(std::string_view text) override {
+            if (text.starts_with("Reading IFF LWO2")) fs::resize_file(file, cut);
+            messages.write(text);
+        }
+        void flush() override {}
+    } cutting(h.messages, source, cut);
+    h.progress.setRoute(&cutting);
+
+    // The point read that found the end is the first one past the cut.
+    const std::size_t pointsStart = 12 + 8 + 18 + 8;
+    const std::size_t failedAt = pointsStart + (cut - pointsStart) / 12 * 12;
+    EXPECT_EQ(failure(defaultControls({source}, "LWO2")),
+              "Error: Could not read input file " + source +
+                  "\n\nThe error which caused this:\nError in getXYZ\nThe exception which caused this:\n" +
+                  exnToText(SyntaxError("Could not read 3D point!", static_cast<std::int64_t>(failedAt))));
+    EXPECT_EQ(h.messages.text(), lwo2Reading(source));
+    EXPECT_FALSE(fs::exists(dir / "grid.lwo.lwo"));
+    EXPECT_EQ(fs::file_size(source), cut);
+}
+
 // An output that fails half-way never leaves a half-written file: an older
 // file of its name stays byte for byte, and no temporary file is left.
 TEST_F(RunTest, AnOutputThatFailsHalfWayLeavesTheOlderFile) {

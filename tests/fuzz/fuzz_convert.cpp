@@ -3,13 +3,10 @@
 // is emptied after every input. The settings vary with the input's size, so
 // that scaling, a coordinate transformation and texture-name rewriting are
 // exercised too without taking bytes from the file itself.
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "../converter/default_controls.h"
 #include "converter/conversion_run.h"
@@ -23,29 +20,6 @@ using namespace mekalo;
 namespace fs = std::filesystem;
 
 namespace {
-
-// One folder per process, in memory where the machine has /dev/shm.
-const fs::path& workDir() {
-    static const fs::path dir = [] {
-        std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-        std::string pattern = base + "/mekalo-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return fs::path(pattern);
-    }();
-    return dir;
-}
-
-void emptyWorkDir() {
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(workDir(), ec)) fs::remove_all(e.path(), ec);
-}
-
-struct RemoveAtExit {
-    ~RemoveAtExit() {
-        std::error_code ec;
-        fs::remove_all(workDir(), ec);
-    }
-};
 
 MekaloConverter::ConversionControls controlsFor(const std::string& source, const std::string& format,
                                                 const std::string& destination, std::size_t variant) {
@@ -70,15 +44,7 @@ MekaloConverter::ConversionControls controlsFor(const std::string& source, const
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::Harness* h = new fuzz::Harness();
     static const SlTables* slTables = new SlTables(slBuildTables());
-    static RemoveAtExit removeAtExit;
-
-    const fs::path source = workDir() / "input";
-    {
-        std::FILE* f = std::fopen(source.c_str(), "wb");
-        if (!f) std::abort();
-        if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-        std::fclose(f);
-    }
+    const fs::path source = fuzz::writeSource(data, size);
     const std::size_t variant = size % 3;
     static const char* const kFormats[][2] = {{"LWO2", "out.lwo"}, {"Unreal.T3D", "out.t3d"}, {"RIB", "out.rib"}};
     for (const auto& [format, name] : kFormats) {
@@ -88,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         registerPredefinedRibTokens(ribTokens);
         MekaloConverter::ConversionEnvironment env{h->cells,  h->access, h->progress, h->sink,
                                                    ribRoutes, ribTokens, *slTables};
-        const auto controls = controlsFor(source.string(), format, (workDir() / name).string(), variant);
+        const auto controls = controlsFor(source.string(), format, (fuzz::workDir() / name).string(), variant);
         bool unreadable = false;
         try {
             MekaloConverter::runConversion(controls, env);
@@ -107,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (unreadable) break;  // the same for every format
     }
-    emptyWorkDir();
+    fuzz::emptyWorkDir();
     return 0;
 }

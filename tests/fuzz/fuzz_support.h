@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "errors/exceptions.h"
@@ -48,14 +49,24 @@ inline std::string_view asText(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// One input through a binary importer: read(name, start, ctx) from the first
-// byte, with a fresh message sink each time.
+// A folder of this process's own, in memory where the machine has /dev/shm;
+// it is removed when the process ends.
+const std::filesystem::path& workDir();
+void emptyWorkDir();
+
+// The input as the source file "input" in the work folder; sourceFile opens
+// it as the conversion opens its sources.
+std::filesystem::path writeSource(const std::uint8_t* data, std::size_t size);
+InputPosition sourceFile(const std::uint8_t* data, std::size_t size);
+
+// One input through an importer: read(name, start, ctx) from the first byte
+// of the input as a file, with a fresh message sink each time.
 template <class Read>
 int importBytes(const std::uint8_t* data, std::size_t size, const char* name, Read read) {
     static Harness* h = new Harness();
     h->sink.clear();
     ImportContext ctx = h->importContext();
-    const InputPosition start = InputPosition::ofBytes(asText(data, size));
+    const InputPosition start = sourceFile(data, size);
     expectOwnErrorsOnly([&] { read(name, start, ctx); });
     return 0;
 }

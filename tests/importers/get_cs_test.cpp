@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "byte_builder.h"
 #include "errors/report.h"
@@ -373,17 +375,25 @@ std::optional<std::size_t> residentBytesOfMapping(const void* p) {
     return std::nullopt;
 }
 
-// A whole regular file is mapped; once a reader lets its pages go they leave
-// the process's memory, and every position still reads the same bytes.
+// Bytes that differ from page to page and within each page.
+std::string patternBytes(std::size_t n) {
+    std::string bytes(n, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    return bytes;
+}
+
+// A file is read in as readers ask for it; once a reader lets its pages go
+// they leave the process's memory, and a position that reads them again gets
+// the same bytes.
 TEST(BinaryInput, AFileLetGoReadsTheSame) {
     test::TempDir dir;
-    std::string bytes(3 << 20, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
+    const std::string bytes = patternBytes(3 << 20);
     test::writeFileBytes(dir / "big.bin", bytes);
     const InputPosition start = InputPosition::openFile((dir / "big.bin").string());
     ASSERT_EQ(start.size(), bytes.size());
+    EXPECT_LT(start.held(), bytes.size());  // not read whole at opening
     const InputPosition middle = start.advanced(1 << 20);
-    EXPECT_EQ(start.view(bytes.size()), bytes);  // every page read once
+    EXPECT_EQ(start.rest(), bytes);  // every page read once
     const std::optional<std::size_t> before = residentBytesOfMapping(start.bytes());
     start.letGoBefore(start.size());
     const std::optional<std::size_t> after = residentBytesOfMapping(start.bytes());
@@ -392,15 +402,92 @@ TEST(BinaryInput, AFileLetGoReadsTheSame) {
         EXPECT_GE(*before, bytes.size() / 2);
         EXPECT_LT(*after, bytes.size() / 8);
     }
+    ASSERT_TRUE(middle.has(16));
     EXPECT_EQ(middle.view(16), bytes.substr(1 << 20, 16));
-    EXPECT_EQ(start.view(bytes.size()), bytes);
+    EXPECT_EQ(start.rest(), bytes);
     start.letGoBefore(5);  // less than a page, and behind what was let go: nothing happens
     EXPECT_EQ(GetCs::getUWord16(start).value, ((bytes[0] & 0xFF) << 8) | (bytes[1] & 0xFF));
 
-    // Bytes that are no mapping (a copy in memory) stay as they are.
+    // Bytes given in memory stay as they are.
     const InputPosition copy = InputPosition::ofBytes("abc");
     copy.letGoBefore(3);
     EXPECT_EQ(copy.view(3), "abc");
+}
+
+// Another program shortens the file after it was opened and partly read: the
+// reads past its new end fail as the reads of a file that short do, each with
+// its own text, and never stop the program. What was read before stays read.
+TEST(BinaryInput, AFileShortenedWhileReadEndsWhereItsBytesEnd) {
+    test::TempDir dir;
+    const std::string bytes = patternBytes(4 << 20);
+    const std::size_t newEnd = (2 << 20) + 6;
+    struct Case {
+        const char* reader;
+        std::function<void(const InputPosition&)> read;  // at 3 MiB, past the new end
+        std::string failure;                             // the message of what it raises
+    };
+    const std::string word32 = std::string(GetCs::kMsgWord32);
+    const std::vector<Case> cases = {
+        {"getRawWord32", [](const InputPosition& p) { GetCs::getRawWord32(p); }, word32},
+        {"getVXIndex", [](const InputPosition& p) { GetCs::getVXIndex(p); }, word32},
+        {"getBytes", [](const InputPosition& p) { GetCs::getBytes(8, "Could not read chunk data in chunk TAGS", p); },
+         "Could not read chunk data in chunk TAGS"},
+        {"skipChunkData", [](const InputPosition& p) { GetCs::skipChunkData(4, "PNTS", p); },
+         "Could not read chunk data in chunk PNTS"},
+        {"getXYZ", [](const InputPosition& p) { GetCs::getXYZ(p); },
+         "Error in getXYZ\nThe exception which caused this:\n" +
+             exnToText(SyntaxError(std::string(GetCs::kMsgPoint), 3 << 20))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reader);
+        test::writeFileBytes(dir / "shrinking.bin", bytes);
+        const InputPosition start = InputPosition::openFile((dir / "shrinking.bin").string());
+        EXPECT_EQ(GetCs::getRawWord32(start).value,
+                  GetCs::detail::bigEndian32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
+        std::filesystem::resize_file(dir / "shrinking.bin", newEnd);
+
+        try {
+            c.read(start.advanced(3 << 20));
+            ADD_FAILURE() << "read past the end";
+        } catch (const SyntaxError& e) {
+            EXPECT_EQ(e.message, c.failure);
+            EXPECT_EQ(e.position, 3 << 20);
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message, c.failure);
+        }
+        // The bytes up to the new end still read as they are; the input ends there.
+        EXPECT_FALSE(start.reaches(newEnd + 1));
+        EXPECT_EQ(start.rest(), bytes.substr(0, newEnd));
+        EXPECT_EQ(start.size(), newEnd);
+        EXPECT_EQ(GetCs::getUWord16(start.advanced(newEnd - 2)).next.offset(), newEnd);
+    }
+}
+
+// A name that runs into the new end has no NUL: its terminator is missing.
+// A file that grows meanwhile still ends where it ended when it was opened.
+TEST(BinaryInput, NamesAndGrowthReadTheFileAsItWasOrWhereItEnds) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "f.bin";
+    test::writeFileBytes(file, std::string(3 << 20, 'a'));
+    const InputPosition shrinking = InputPosition::openFile(file.string());
+    ASSERT_TRUE(shrinking.has(4));
+    std::filesystem::resize_file(file, (2 << 20) + 1);
+    EXPECT_THROW(
+        {
+            try {
+                GetCs::getString(shrinking.advanced(16));
+            } catch (const SyntaxError& e) {
+                EXPECT_EQ(e.message, GetCs::kMsgStringEnd);
+                throw;
+            }
+        },
+        SyntaxError);
+
+    test::writeFileBytes(file, "FORM");
+    const InputPosition growing = InputPosition::openFile(file.string());
+    std::ofstream(file, std::ios::app | std::ios::binary) << "more bytes after the opening";
+    EXPECT_EQ(growing.rest(), "FORM");
+    EXPECT_FALSE(growing.advanced(4).has(1));
 }
 
 TEST(BinaryInput, PrefixesAndWholeTexts) {
