@@ -8,6 +8,12 @@
 // height and position. The list takes the keys for the box: focusing the box
 // focuses the list, and a frame around the box lights up meanwhile.
 //
+// Up and Down keep the highlighted row in view: after the list has moved its
+// highlight, the box scrolls just enough to show the row (its top on the
+// box's top edge when it lay above, its bottom on the bottom edge when it
+// lay below), within the scroll range, and the thumb follows. A click never
+// scrolls: the row clicked, be it only partly in sight, stays where it is.
+//
 // QorFramedListBox is the same inside a frame (createFramed), through which
 // the list's attributes are shared again.
 

@@ -196,6 +196,29 @@ void showContentEnd(ControlServices& s, const UIControlID& areaId) {
     updateScrollBarFromContent(s, areaId);
 }
 
+void scrollIntoView(ControlServices& s, const UIControlID& areaId, std::int64_t top, std::int64_t bottom) {
+    Toolkit& t = s.toolkit;
+    ScrollAreaState& st = areaState(t, areaId);
+    if (st.busy != 0) return;
+    UIControl& area = t.getControl(areaId);
+    const std::vector<UIControlID> content = contentOf(area, st);
+    if (content.empty()) return;
+    const std::int64_t h = area.boundingbox->get().h;
+    std::int64_t delta = 0;
+    if (top < 0) {
+        delta = -top;
+    } else if (bottom > h) {
+        delta = std::max(h - bottom, -top);
+    }
+    if (delta == 0) return;
+    const Extent span = spanOf(t, content);
+    const std::int64_t highestTop = std::min<std::int64_t>(0, h - span.size());
+    delta = std::clamp<std::int64_t>(span.top + delta, highestTop, 0) - span.top;
+    if (delta == 0) return;
+    moveContent(t, content, st, delta);
+    updateScrollBarFromContent(s, areaId);
+}
+
 void placeScrollBar(ControlServices& s, const UIControlID& areaId) {
     Toolkit& t = s.toolkit;
     ScrollAreaState& st = areaState(t, areaId);

@@ -67,6 +67,17 @@ void placeScrollBar(ControlServices& services, const UIControlID& area);
 // while the content follows the thumb.
 void updateScrollBarFromContent(ControlServices& services, const UIControlID& area);
 
+// Scrolls just enough to show the band from `top` to `bottom` (the area's
+// coordinates, bottom excluded): a band reaching above the area's top edge
+// comes down until its top lies on that edge, one reaching below the bottom
+// edge goes up until its bottom lies on that edge (a band taller than the
+// area shows its top). The content moves no further than its scroll range
+// allows: its top never comes below the area's top edge, nor its lower end
+// above the bottom edge of an area it fills. Then the thumb is recomputed.
+// Nothing when the band shows already, or while the content follows the
+// thumb.
+void scrollIntoView(ControlServices& services, const UIControlID& area, std::int64_t top, std::int64_t bottom);
+
 // Scrolls to the end: a content taller than the area moves so that its lower
 // end lies on the area's bottom edge, a shorter one to the top; then the
 // thumb is recomputed. Nothing while the content follows the thumb.

@@ -124,6 +124,8 @@ UIControlID createSelectionStrings(ControlServices& s, const ControlArgs& args) 
 
 const ListCells& listCellsOf(Toolkit& toolkit, const UIControlID& list) { return behaviourOf(toolkit, list).cells(); }
 
+std::int32_t rowHeightOf(Toolkit& toolkit, const UIControlID& list) { return behaviourOf(toolkit, list).lineHeight(); }
+
 void replaceItems(ControlServices& s, const UIControlID& list, const std::vector<std::string>& items) {
     const SelectionStringsBehaviour& b = behaviourOf(s.toolkit, list);
     const ListCells& c = b.cells();

@@ -48,6 +48,10 @@ UIControlID createSelectionStrings(ControlServices& services, const ControlArgs&
 // browser); a program error for another control.
 const ListCells& listCellsOf(Toolkit& toolkit, const UIControlID& list);
 
+// The height of one row of the list (its font's line height); a program
+// error for another control.
+std::int32_t rowHeightOf(Toolkit& toolkit, const UIControlID& list);
+
 // New items for the list, keeping the choice on names: an item selected
 // (flag set) or chosen ("selectedindex") before stays so when its name is
 // among the new items, every other flag is cleared, the anchor is forgotten

@@ -3,6 +3,7 @@
 // Control held while clicking.
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -196,6 +197,154 @@ TEST_F(ListEvents, DraggingTheListsThumbScrollsItsRows) {
     flush();
     clickRow(0);  // the top row now shows item 14 (the list is 340 high, 116 show)
     EXPECT_EQ(intAttr(box, "selectedindex"), 13);
+}
+
+// A list of 300 rows in a 200 x 120 box at (0, 0), built afresh for each
+// case and given the keyboard focus: rows of 17 pixels from (2, 2), 116
+// pixels of them show (rows 0 to 5 whole, row 6 cut by the bottom edge);
+// the inner bar's track starts at y = 4, its thumb 12 long (the shortest)
+// in a run of 112.
+class LongListEvents : public ScrollingEvents {
+protected:
+    static constexpr int kRows = 300, kRowHeight = 17, kShown = 116;
+    // The framed list and the file browser (the main window's file list),
+    // each case in both.
+    static constexpr const char* kClasses[] = {"QorFramedListBox", "QorFileBrowseListBox"};
+
+    void openList(const std::string& className) {
+        win = window({0, 0, 240, 140});
+        box = create(className, {true, win, {0, 0, 200, 120}});
+        fillItems(box, kRows);
+        events.giveFocusTo(box);
+    }
+    void closeList() { toolkit.destroyControl(win); }
+    void typeKeys(int key, int times) {
+        for (int i = 0; i < times; ++i) typeKey(key);
+    }
+    UIControlID area() { return child(box, 0); }
+    std::int32_t listY() { return rectOf(listOf(area())).y; }
+    std::int32_t barpos() { return intAttr(frameOf(area()), "barpos"); }
+    std::int32_t highlight() { return intAttr(box, "keyboardHighlightIndex"); }
+    // Where the list's row starts on the screen.
+    int rowTop(int row) { return 2 + listY() + row * kRowHeight; }
+    // The row's outline (the focused highlight, grey 0.25) and its text in
+    // the warm colour are drawn, whole, inside the part of the list that shows.
+    void expectHighlightDrawn(int row) {
+        const int top = rowTop(row);
+        EXPECT_GE(top, 2) << row;
+        EXPECT_LE(top + kRowHeight, 2 + kShown) << row;
+        EXPECT_EQ(pixel(2, top), rgb(grey(0.25))) << row;
+        EXPECT_EQ(pixel(181, top + kRowHeight - 1), rgb(grey(0.25))) << row;
+        EXPECT_FALSE(pixelsOf({2, top, 180, kRowHeight}, colourHighlight).empty()) << row;
+    }
+    // The thumb's light top edge lies at the position on the track.
+    void expectThumbAt(int pos) {
+        EXPECT_EQ(pixel(190, 4 + pos), rgb(grey(0.35 + 0.3))) << pos;
+        if (pos > 0) {
+            EXPECT_EQ(pixel(190, 3 + pos), rgb(colourGrey20)) << pos;
+        }
+    }
+
+    UIControlID win, box;
+};
+
+// The list's position, with the thumb derived from it: a top scrolled
+// y pixels up puts the 12-pixel thumb at (y * (112 - 12)) div (5100 - 116).
+TEST_F(LongListEvents, UpAndDownKeepTheHighlightedRowInView) {
+    struct Case {
+        const char* what;
+        int thumbFirst;  // "barpos" set before the keys, -1 for none
+        int downs, ups;
+        int highlight, listY, barpos;
+    };
+    const Case cases[] = {
+        {"down to a row in full view: no scrolling", -1, 5, 0, 5, 0, 0},
+        {"down to the row cut by the bottom edge: it shows whole", -1, 6, 0, 6, -3, 0},
+        {"25 downs: row 25's bottom on the bottom edge", -1, 25, 0, 25, 116 - 26 * 17, 6},
+        {"up to a row in view: no scrolling", -1, 25, 5, 20, 116 - 26 * 17, 6},
+        {"up to the row cut by the top edge: its top on the top edge", -1, 25, 6, 19, -19 * 17, 6},
+        {"up back past the top: the list is back at its start", -1, 25, 30, 0, 0, 0},
+        {"down past the last row: the end of the range", -1, 400, 0, 299, 116 - 300 * 17, 100},
+        {"down with the list scrolled to its end: row 1 at the top", 100, 1, 0, 1, -17, 0},
+        {"up at the first row, scrolled out of sight: it comes back", 100, 0, 1, 0, 0, 0},
+    };
+    for (const char* className : kClasses) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(className) + ": " + c.what);
+            openList(className);
+            if (c.thumbFirst >= 0) setInt(frameOf(area()), "barpos", c.thumbFirst);
+            typeKeys(keys::kDown, c.downs);
+            typeKeys(keys::kUp, c.ups);
+            EXPECT_EQ(highlight(), c.highlight);
+            EXPECT_EQ(listY(), c.listY);
+            EXPECT_EQ(barpos(), c.barpos);
+            flush();
+            expectHighlightDrawn(c.highlight);
+            expectThumbAt(c.barpos);
+            closeList();
+        }
+    }
+}
+
+TEST_F(LongListEvents, SpaceAfterTwentyFiveDownsPicksTheRowInSight) {
+    test::TempDir dir;
+    for (const char* className : kClasses) {
+        for (bool multiselect : {false, true}) {
+            SCOPED_TRACE(std::string(className) + (multiselect ? " multi-select" : " single-select"));
+            openList(className);
+            setAttr(box, "multiselect", multiselect ? "true" : "false");
+            typeKeys(keys::kDown, 25);
+            flush();
+            expectHighlightDrawn(25);
+            if (std::string(className) == "QorFileBrowseListBox" && multiselect) {
+                // The main window's file list: a picture for a person to look at.
+                const std::filesystem::path picture = dir / "long-list.bmp";
+                saveScreen(picture.string());
+                EXPECT_TRUE(std::filesystem::exists(picture));
+                if (const char* keep = std::getenv("MEKALO_LIST_PICTURE"))
+                    std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+            }
+            typeKey(keys::kSpace);
+            if (multiselect) {
+                Flags expected(kRows, false);
+                expected[25] = true;
+                EXPECT_EQ(flags(box), expected);
+            } else {
+                EXPECT_EQ(intAttr(box, "selectedindex"), 25);
+            }
+            closeList();
+        }
+    }
+}
+
+TEST_F(LongListEvents, AClickChoosesARowWithoutScrolling) {
+    struct Case {
+        const char* what;
+        int downs;   // keys first, to scroll the list
+        int clickY;  // on the screen
+        int row;     // chosen
+        int listY;   // before and after the click
+        int barpos;
+    };
+    const Case cases[] = {
+        {"the row cut by the bottom edge", 0, 112, 6, 0, 0},
+        {"the row cut by the top edge", 25, 8, 19, 116 - 26 * 17, 6},
+        {"a row in full view", 25, 60, 22, 116 - 26 * 17, 6},
+    };
+    for (const char* className : kClasses) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(className) + ": " + c.what);
+            openList(className);
+            typeKeys(keys::kDown, c.downs);
+            ASSERT_EQ(listY(), c.listY);
+            click(60, c.clickY);
+            EXPECT_EQ(intAttr(box, "selectedindex"), c.row);
+            EXPECT_EQ(highlight(), c.row);
+            EXPECT_EQ(listY(), c.listY);
+            EXPECT_EQ(barpos(), c.barpos);
+            closeList();
+        }
+    }
 }
 
 TEST_F(ScrollingEvents, TheFileBrowserListsADirectoryToPickFrom) {
