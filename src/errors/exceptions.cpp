@@ -48,6 +48,13 @@ const std::string* reasonOf(const Exn& e) {
     return nullptr;
 }
 
+// The message of a SyntaxError of either form; null for every other exception.
+const std::string* syntaxMessageOf(const Exn& e) {
+    if (const auto* reader = dynamic_cast<const SyntaxError*>(&e)) return &reader->message;
+    if (const auto* text = dynamic_cast<const TextSyntaxError*>(&e)) return &text->message;
+    return nullptr;
+}
+
 }  // namespace
 
 namespace Excn {
@@ -60,6 +67,14 @@ void output(const std::function<void(std::string_view)>& sink, const Exn& e) {
             sink("Generic exception of type " + g->value.typeName + " raised: ");
         }
         sink(g->value.message);
+        sink("\n");
+        return;
+    }
+    // A damaged input file is the user's to mend, not a fault of the program:
+    // the same line the readers report for it.
+    if (const std::string* message = syntaxMessageOf(e)) {
+        sink("Syntax error: ");
+        sink(*message);
         sink("\n");
         return;
     }

@@ -198,7 +198,8 @@ const char* exnName(const Exn& e);
 
 namespace Excn {
 // Writes the description of e into sink: once or three times, as the forms
-// require (EGeneric bug form, EGeneric ordinary form, an Io or SysErr that
+// require (EGeneric bug form, EGeneric ordinary form, a SyntaxError of either
+// form: "Syntax error: ", its message and a line end, an Io or SysErr that
 // carries the system's reason: the reason and a line end, everything else).
 void output(const std::function<void(std::string_view)>& sink, const Exn& e);
 }  // namespace Excn

@@ -82,7 +82,8 @@ char* writeText(char* p, std::string_view text) {
 }  // namespace
 
 char* writeT3DNumber(char* p, double value) {
-    if (std::isnan(value)) return writeText(p, "+00nan.000000");
+    // Fixed-point printing shows a NaN's sign bit ("-nan"), as it does any sign.
+    if (std::isnan(value)) return writeText(p, std::signbit(value) ? "-00nan.000000" : "+00nan.000000");
     if (std::isinf(value)) return writeText(p, value < 0 ? "-00inf.000000" : "+00inf.000000");
     *p++ = std::signbit(value) ? '-' : '+';
     const double a = std::fabs(value);

@@ -26,7 +26,8 @@ std::string intToString(std::int64_t n);
 // The T3D coordinate form: the sign, at least five integer digits and six
 // decimals, rounded as fixed-point printing rounds ("+00012.500000",
 // "-00003.250000", "+123456.000000"). Infinities are "+00inf.000000" and
-// "-00inf.000000"; a NaN, whatever its sign bit, is "+00nan.000000".
+// "-00inf.000000"; a NaN is "+00nan.000000", or "-00nan.000000" when its
+// sign bit is set.
 std::string formatT3DNumber(double value);
 
 // The longest T3D number text: sign, 309 integer digits, point, six decimals.

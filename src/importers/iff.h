@@ -27,9 +27,14 @@ struct ChunkHeader {
     std::int32_t length;
 };
 
-// The ID, then the 4-byte length read inside the context
-// "Error in GetCs.getSWord32 in readChunk length". Also reads the FORM header.
+// The ID, then the 4-byte length. Also reads the FORM header. A length cut
+// short raises SyntaxError "Could not read 4 bytes as raw word32!" (LWO2).
 Read<ChunkHeader> readChunkHeader(const InputPosition& p);
+
+// The same header as LWOB reads it: the length inside the context
+// "Error in GetCs.getSWord32 in readChunk length", so that a length cut short
+// leaves as Error carrying the chained text.
+Read<ChunkHeader> readFramedChunkHeader(const InputPosition& p);
 
 // The ID, then the 2-byte length.
 Read<ChunkHeader> readSubChunkHeader(const InputPosition& p);
@@ -71,6 +76,12 @@ InputPosition walk(std::int32_t bytesLeft, InputPosition p, ReadHeader readHeade
 template <class Handler>
 InputPosition walkChunks(std::int32_t bytesLeft, InputPosition p, Handler&& handler) {
     return detail::walk(bytesLeft, std::move(p), readChunkHeader, chunkSpan, handler);
+}
+
+// The same loop with LWOB's chunk headers (readFramedChunkHeader).
+template <class Handler>
+InputPosition walkFramedChunks(std::int32_t bytesLeft, InputPosition p, Handler&& handler) {
+    return detail::walk(bytesLeft, std::move(p), readFramedChunkHeader, chunkSpan, handler);
 }
 
 // The same loop over the sub-chunks of a parent (readSubChunks): the parent's

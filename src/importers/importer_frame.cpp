@@ -14,8 +14,7 @@ namespace mekalo::ImporterFrame {
 namespace {
 
 // "FORM", a length that is read but not checked, then the form type. A file
-// too short for them is no such file (the short read of the length comes in
-// its context, as an Error).
+// too short for them is no such file.
 bool iffProbe(std::string_view formType, const InputPosition& start) {
     try {
         Read<IFF::ChunkHeader> form = IFF::readChunkHeader(start);
@@ -23,8 +22,6 @@ bool iffProbe(std::string_view formType, const InputPosition& start) {
         const double score = GetCs::readChunkId(form.next).value == formType ? 1.0 : 0.0;
         return score == 1.0;
     } catch (const SyntaxError&) {
-        return false;
-    } catch (const Error&) {
         return false;
     }
 }

@@ -28,7 +28,7 @@ MeklValue readLWOB(const std::string& fileName, const InputPosition& start, Impo
                 r.surfaces = LWOBToMeklScene::pairSurfaces(r.file);
                 return r;
             } catch (const SyntaxError& e) {
-                reportWithCause(errors, kSeverityError, "Syntax error: " + e.message + "\n", e);
+                reportFailure(kSeverityError, errors, "Syntax error: " + e.message + "\n");
             }
         });
     return withCause(

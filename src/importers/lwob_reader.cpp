@@ -319,7 +319,7 @@ BFields defaultSurfaceFields() {
 }
 
 LWOBFile readLWOBFile(const InputPosition& start, ImportContext& ctx) {
-    Read<IFF::ChunkHeader> form = IFF::readChunkHeader(start);
+    Read<IFF::ChunkHeader> form = IFF::readFramedChunkHeader(start);
     if (form.value.id != "FORM") raiseSyntax("No IFF FORM chunk found!", start);
     Read<std::string> type = GetCs::readChunkId(form.next);
     if (type.value != "LWOB") raiseSyntax("Not an IFF LWOB file!", form.next);
@@ -327,11 +327,11 @@ LWOBFile readLWOBFile(const InputPosition& start, ImportContext& ctx) {
     // Each chunk is read into the reader's arrays once; the file's pages
     // before it can go.
     ReaderState st;
-    InputPosition end = IFF::walkChunks(Int32::sub(form.value.length, 4), type.next,
-                                        [&](const IFF::ChunkHeader& h, const InputPosition& data) {
-                                            start.letGoBefore(data.offset());
-                                            return readLWOBChunk(h, data, st, ctx);
-                                        });
+    InputPosition end = IFF::walkFramedChunks(Int32::sub(form.value.length, 4), type.next,
+                                              [&](const IFF::ChunkHeader& h, const InputPosition& data) {
+                                                  start.letGoBefore(data.offset());
+                                                  return readLWOBChunk(h, data, st, ctx);
+                                              });
     start.letGoBefore(start.size());
     if (!st.points) raiseSyntax("No PNTS chunk found in file!", end);
     if (!st.surfaceNames) raiseSyntax("No SRFS chunk found in file!", end);

@@ -340,13 +340,10 @@ TEST_F(RunTest, ASourceShortenedWhileItIsReadFailsAsAShortFile) {
     } cutting(h.messages, source, cut);
     h.progress.setRoute(&cutting);
 
-    // The point read that found the end is the first one past the cut.
-    const std::size_t pointsStart = 12 + 8 + 18 + 8;
-    const std::size_t failedAt = pointsStart + (cut - pointsStart) / 12 * 12;
     EXPECT_EQ(failure(defaultControls({source}, "LWO2")),
               "Error: Could not read input file " + source +
-                  "\n\nThe error which caused this:\nError in getXYZ\nThe exception which caused this:\n" +
-                  exnToText(SyntaxError("Could not read 3D point!", static_cast<std::int64_t>(failedAt))));
+                  "\n\nThe error which caused this:\nError in getXYZ\nThe exception which caused this:\n"
+                  "Syntax error: Could not read 3D point!\n");
     EXPECT_EQ(h.messages.text(), lwo2Reading(source));
     EXPECT_FALSE(fs::exists(dir / "grid.lwo.lwo"));
     EXPECT_EQ(fs::file_size(source), cut);

@@ -282,9 +282,10 @@ TEST(T3DWriter, LargeFaceThatNoDiagonalSplitsIsCutIntoPiecesOfAtMost16Corners) {
 TEST(T3DWriter, NaNCoordinateIsWrittenInTheNonFiniteForm) {
     Harness h;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(-nan, 1, 0)};
+    // The sign is the NaN's sign bit, as fixed-point printing shows it.
+    std::vector<MeklValue> vertices = {vertex(0, 0, 0), vertex(1, 0, 0), vertex(-nan, 1, nan)};
     const std::string& text = h.write(sceneOf(vertices, {face(-1, {0, 1, 2})}));
-    EXPECT_NE(text.find("      Vertex   +00nan.000000,+00001.000000,+00000.000000\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("      Vertex   -00nan.000000,+00001.000000,+00nan.000000\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("-nan"), std::string::npos);
 }
 

@@ -70,8 +70,9 @@ TEST(CauseChain, ReportWithCause) {
          {c + kErrorHeader + "x\n", "<flush>"}, {}, "plain Bug"},
         {"plain Error is an other cause", std::make_shared<PlainError>(), 1.0, Kind::RaiseError, {},
          {}, "Error(1," + c + kOtherHeader + general("Error") + ")"},
-        {"reader SyntaxError is an other cause", std::make_shared<SyntaxError>("Bad", 4), 1.0,
-         Kind::RaiseError, {}, {}, "Error(1," + c + kOtherHeader + general("SyntaxError") + ")"},
+        {"reader SyntaxError is an other cause, told as a syntax error",
+         std::make_shared<SyntaxError>("Bad", 4), 1.0, Kind::RaiseError, {}, {},
+         "Error(1," + c + kOtherHeader + "Syntax error: Bad\n)"},
     };
     // clang-format on
     for (const auto& k : cases) {

@@ -88,8 +88,10 @@ TEST(ExcnOutput, TextAndPiecesOfEveryForm) {
         {make<Subscript>(), {general("Subscript")}},
         {make<Match>(), {general("Match")}},
         {make<NoImporterFound>(), {general("NoImporterFound")}},
-        {make<SyntaxError>("No IFF FORM chunk found!", 0), {general("SyntaxError")}},
-        {make<TextSyntaxError>("x expected", 4), {general("SyntaxError")}},
+        // A damaged input is no fault of the program: both forms say what is wrong.
+        {make<SyntaxError>("No IFF FORM chunk found!", 0), {"Syntax error: ", "No IFF FORM chunk found!", "\n"}},
+        {make<TextSyntaxError>("x expected", 4), {"Syntax error: ", "x expected", "\n"}},
+        {make<SyntaxError>("", 0), {"Syntax error: ", "", "\n"}},
         {make<ValidityError>("Invalid boolean value!"), {general("ValidityError")}},
         // A failure of the file calls says the system's reason; without one
         // (a closed stream written to) it is the program's fault.

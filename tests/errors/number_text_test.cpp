@@ -99,9 +99,22 @@ TEST(T3DNumber, Table) {
         {inf, "+00inf.000000"},
         {-inf, "-00inf.000000"},
         {std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
-        {-std::numeric_limits<double>::quiet_NaN(), "+00nan.000000"},
+        // A NaN with its sign bit set prints as "-nan".
+        {-std::numeric_limits<double>::quiet_NaN(), "-00nan.000000"},
+        {std::copysign(std::numeric_limits<double>::quiet_NaN(), -1.0), "-00nan.000000"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatT3DNumber(c.value), c.text) << c.value;
+}
+
+// The sign of a non-finite value is the one fixed-point printing shows.
+TEST(T3DNumber, NonFiniteSignsFollowFixedPointPrinting) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {inf, -inf, nan, -nan, std::copysign(nan, -1.0), std::copysign(nan, 1.0)}) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.6f", v);
+        EXPECT_EQ(formatT3DNumber(v).front(), buf[0] == '-' ? '-' : '+') << buf;
+    }
 }
 
 // The number form rebuilt from the C library's own fixed-point text.

@@ -99,6 +99,8 @@ TEST(IFF, ShortFiles) {
     };
     const Case cases[] = {
         {"inside an ID", Bytes().chunk("PNTS", Bytes().text("ab")).text("SU"), "Could not read IFF chunk ID!", 10},
+        {"inside a length", Bytes().chunk("PNTS", Bytes().text("ab")).text("SURF").u8(0).u8(0),
+         "Could not read 4 bytes as raw word32!", 14},
         {"in unknown data", Bytes().text("CRVS").be32(9).text("abc"), "Could not read chunk data in chunk CRVS", 8},
         {"missing pad of an unknown chunk", Bytes().text("CRVS").be32(3).text("abc"),
          "Could not read chunk data in chunk CRVS", 8},
@@ -118,17 +120,50 @@ TEST(IFF, ShortFiles) {
     }
 }
 
-TEST(IFF, ShortLengthFailsInsideItsContext) {
+TEST(IFF, ShortLengthIsAPlainSyntaxError) {
     Bytes b;
     b.text("FORM").u8(0).u8(0);
     try {
         IFF::readChunkHeader(at(b));
         ADD_FAILURE();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.message, exnToTextOrCause("Error in GetCs.getSWord32 in readChunk length",
-                                              SyntaxError("Could not read 4 bytes as raw word32!", 4)));
-        EXPECT_EQ(e.severity, 1.0);
+    } catch (const SyntaxError& e) {
+        EXPECT_EQ(e.message, "Could not read 4 bytes as raw word32!");
+        EXPECT_EQ(e.position, 4);
     }
+}
+
+// LWOB's headers: a length cut short leaves as Error inside its context, the
+// FORM's and a chunk's alike; the rest of the header fails as in the plain read.
+TEST(IFF, FramedShortLengthFailsInsideItsContext) {
+    const std::string expected =
+        "Error in GetCs.getSWord32 in readChunk length\nThe exception which caused this:\n"
+        "Syntax error: Could not read 4 bytes as raw word32!\n";
+    auto framedFailure = [](auto&& read) -> std::string {
+        try {
+            read();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.severity, 1.0);
+            return e.message;
+        }
+        return "(no Error)";
+    };
+    Bytes form;
+    form.text("FORM").u8(0).u8(0);
+    EXPECT_EQ(framedFailure([&] { IFF::readFramedChunkHeader(at(form)); }), expected);
+
+    Bytes chunks;
+    chunks.chunk("PNTS", Bytes().text("ab")).text("SURF").u8(0).u8(0);
+    std::vector<Seen> seen;
+    EXPECT_EQ(framedFailure([&] { IFF::walkFramedChunks(100, at(chunks), recordingHandler(seen)); }), expected);
+    EXPECT_EQ(seen.size(), 1u);
+
+    Bytes whole;
+    whole.text("SURF").be32(2).text("cd");
+    Read<IFF::ChunkHeader> h = IFF::readFramedChunkHeader(at(whole));
+    EXPECT_EQ(h.value.id, "SURF");
+    EXPECT_EQ(h.value.length, 2);
+    EXPECT_EQ(h.next.offset(), 8u);
+    EXPECT_THROW(IFF::readFramedChunkHeader(at(Bytes().text("SU"))), SyntaxError);
 }
 
 TEST(IFF, LengthWithTheTopBitSetIsNegative) {

@@ -32,6 +32,7 @@ TEST(ImporterProbes, IffProbesLookAtTheFormTypeOnly) {
         {"LWO3 header", iffHeader("LWO3"), false, false},
         {"not FORM", Bytes().text("FORX").be32(4).text("LWOB").str(), false, false},
         {"11 bytes", iffHeader("LWOB").substr(0, 11), false, false},
+        {"cut inside the length", iffHeader("LWOB").substr(0, 6), false, false},
         {"empty", "", false, false},
         {"lower case type", iffHeader("lwob"), false, false},
     };
@@ -207,7 +208,7 @@ TEST(ChooseImporterFixtures, LwobWithAnUnpaddedSubChunkFails) {
     EXPECT_EQ(errorOf([&] { ImporterFrame::chooseImporter(name, h.ctx); }),
               "Error: Could not read input file " + name +
                   "\n\nThe error which caused this:\nSyntax error: Could not read chunk data in chunk MSQ" +
-                  std::string(1, '\0') + "\n\nThe exception which caused this:\n" + kSyntaxErrorText);
+                  std::string(1, '\0') + "\n");
 }
 
 TEST(ChooseImporterFixtures, T3dBrushImportsWithItsCounts) {

@@ -282,6 +282,10 @@ TEST(LWO2Reading, MalformedFilesFailWithTheirMessages) {
     shortPolygon.text("FACE").be16(3).be16(0);
     Bytes shortPoints;
     shortPoints.text("PNTS").be32(12).zeros(8);
+    // A whole file cut short: its FORM and chunk lengths still claim the rest.
+    const std::string whole = form({kLayer, kTriangle, pols("FACE", {{0, 1, 2}})});
+    const std::size_t pointsAt = 12 + kLayer.size() + 8;
+    auto cutAt = [&](std::size_t n) { return whole.substr(0, n); };
     struct Case {
         const char* what;
         std::string file;
@@ -297,9 +301,19 @@ TEST(LWO2Reading, MalformedFilesFailWithTheirMessages) {
          syntaxFailure("Could not repeat parser the last 2 times!")},
         {"chunk header cut short", Bytes().text("FORM").be32(8).text("LWO2").text("PN").str(),
          syntaxFailure("Could not read IFF chunk ID!")},
+        {"chunk length cut short", Bytes().text("FORM").be32(14).text("LWO2").text("PNTS").u8(0).u8(0).str(),
+         syntaxFailure("Could not read 4 bytes as raw word32!")},
+        {"form length cut short", Bytes().text("FORM").u8(0).u8(0).str(),
+         syntaxFailure("Could not read 4 bytes as raw word32!")},
         {"points cut short", Bytes().text("FORM").be32(24).text("LWO2").bytes(shortPoints).str(),
          kReadFailure + kErrorCause + "Error in getXYZ\nThe exception which caused this:\n" +
-             "Software bug: Unanticipated exception of type: SyntaxError raised with the following message: SyntaxError"},
+             "Syntax error: Could not read 3D point!\n"},
+        {"file cut inside a chunk length", cutAt(pointsAt - 2), syntaxFailure("Could not read 4 bytes as raw word32!")},
+        {"file cut inside a point", cutAt(pointsAt + 12 + 6),
+         kReadFailure + kErrorCause + "Error in getXYZ\nThe exception which caused this:\n" +
+             "Syntax error: Could not read 3D point!\n"},
+        {"file cut inside the polygon list", cutAt(whole.size() - 3),
+         syntaxFailure("Could not repeat parser the last 2 times!")},
         {"a tag past the table",
          form({tags({"A", "B", "C"}), kLayer, kTriangle, pols("FACE", {{0, 1, 2}}), ptag("SURF", {{0, 3}})}),
          kReadFailure + kSubscriptCause},

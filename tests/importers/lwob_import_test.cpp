@@ -224,10 +224,22 @@ TEST(LWOBImport, DetailPolygonsAndSurfaceNumbersOutOfRange) {
 TEST(LWOBImport, ReadFailuresAndTheirChains) {
     const std::string syntax =
         "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nSyntax error: ";
-    const std::string tail = "\n\nThe exception which caused this:\n" + kSyntaxErrorText;
+    const std::string tail = "\n";
     Bytes pnts = Bytes().chunk("PNTS", point(0, 0, 0));
     Bytes srfs = Bytes().chunk("SRFS", names({"A"}));
     Bytes pols = Bytes().chunk("POLS", polygon({0}, 1));
+    // A whole file cut short: its FORM and chunk lengths still claim the rest.
+    const Bytes whole = minimal(polygon({0, 1, 2}, 1));
+    const std::size_t pointsAt = 12 + 8;
+    const std::size_t srfsAt = pointsAt + 3 * 12;
+    auto cutAt = [&](std::size_t n) { return Bytes().text(whole.str().substr(0, n)); };
+    const std::string framedLength =
+        "Error: Could not read input file bad.lwo\n\nThe error which caused this:\n"
+        "Error in GetCs.getSWord32 in readChunk length\nThe exception which caused this:\n"
+        "Syntax error: Could not read 4 bytes as raw word32!\n";
+    const std::string framedPoint =
+        "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nError in getIEEEPoint\n"
+        "The exception which caused this:\nSyntax error: Could not read 3D point!\n";
     struct Case {
         const char* what;
         Bytes file;
@@ -247,15 +259,15 @@ TEST(LWOBImport, ReadFailuresAndTheirChains) {
         {"polygon cut short", Bytes().text("FORM").be32(40).text("LWOB").text("POLS").be32(8).be16(3).be16(0),
          syntax + "Could not read 2 bytes as unsigned integer!" + tail},
         // Failures inside a reader's context frame arrive as errors, without
-        // the syntax-error layer.
-        {"point cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be32(12).zeros(8),
-         "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nError in getIEEEPoint\n"
-         "The exception which caused this:\n" +
-             kSyntaxErrorText},
-        {"length cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be16(0),
-         "Error: Could not read input file bad.lwo\n\nThe error which caused this:\n"
-         "Error in GetCs.getSWord32 in readChunk length\nThe exception which caused this:\n" +
-             kSyntaxErrorText},
+        // the syntax-error layer; the short read under them still says what
+        // is wrong with the file.
+        {"point cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be32(12).zeros(8), framedPoint},
+        {"length cut short", Bytes().text("FORM").be32(40).text("LWOB").text("PNTS").be16(0), framedLength},
+        {"form length cut short", Bytes().text("FORM").be16(0), framedLength},
+        {"file cut inside a chunk length", cutAt(srfsAt + 6), framedLength},
+        {"file cut inside a point", cutAt(pointsAt + 12 + 6), framedPoint},
+        {"file cut inside the polygon list", cutAt(whole.size() - 3),
+         syntax + "Could not read 2 bytes as unsigned integer!" + tail},
         {"colour cut short",
          Bytes()
              .text("FORM")
@@ -268,8 +280,7 @@ TEST(LWOBImport, ReadFailuresAndTheirChains) {
              .be16(4)
              .u8(1),
          "Error: Could not read input file bad.lwo\n\nThe error which caused this:\nError in getSURFSubchunk COLR\n"
-         "The exception which caused this:\n" +
-             kSyntaxErrorText},
+         "The exception which caused this:\nSyntax error: Could not read 1 byte as unsigned integer!\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,15 +68,12 @@ Bytes formClaiming(std::string_view type, const Bytes& chunks) {
 }
 
 const std::string kReadFailure = "Error: Could not read input file big.lwo\n\nThe error which caused this:\n";
-const std::string kSyntaxTail = "\n\nThe exception which caused this:\n" + test::kSyntaxErrorText;
 
-// The LWOB importer keeps the syntax error as the cause; the LWO2 importer
-// reports its text alone.
-std::string lwobSyntax(const std::string& message) { return kReadFailure + "Syntax error: " + message + kSyntaxTail; }
-std::string lwo2Syntax(const std::string& message) { return kReadFailure + "Syntax error: " + message + "\n"; }
+// Both importers report the syntax error's line alone under the failure to read.
+std::string syntax(const std::string& message) { return kReadFailure + test::syntaxErrorText(message); }
 // A short read inside a reader's context frame.
-std::string framed(const std::string& context) {
-    return kReadFailure + context + "\nThe exception which caused this:\n" + test::kSyntaxErrorText;
+std::string framed(const std::string& context, const std::string& message) {
+    return kReadFailure + context + "\nThe exception which caused this:\n" + test::syntaxErrorText(message);
 }
 
 }  // namespace
@@ -97,36 +94,39 @@ TEST(MemoryBounds, ClaimsBeyondTheFileAreRefusedWithoutAllocatingThem) {
     };
     const Case cases[] = {
         {"LWOB points: a length of 2^31 - 16", Reader::LWOB,
-         formClaiming("LWOB", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))), framed("Error in getIEEEPoint")},
+         formClaiming("LWOB", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))),
+         framed("Error in getIEEEPoint", "Could not read 3D point!")},
         {"LWOB polygons of 65,535 corners without their corners", Reader::LWOB,
          formClaiming(
              "LWOB",
              Bytes().chunk("PNTS", points(3)).bytes(lwobBase).bytes(claimedChunk("POLS", 0x7FFFFFF0u, longPolygons))),
-         lwobSyntax("Could not read 2 bytes as unsigned integer!")},
+         syntax("Could not read 2 bytes as unsigned integer!")},
         {"LWOB surface names past the end", Reader::LWOB,
          formClaiming("LWOB", claimedChunk("SRFS", 0x7FFFFFF0u, Bytes().text("A").u8(0))),
-         lwobSyntax("Could not read chunk data in chunk SRFS")},
+         syntax("Could not read chunk data in chunk SRFS")},
         {"LWOB unknown chunk past the end", Reader::LWOB,
          formClaiming("LWOB", claimedChunk("ABCD", 0x7FFFFFF0u, Bytes().zeros(100))),
-         lwobSyntax("Could not read chunk data in chunk ABCD")},
+         syntax("Could not read chunk data in chunk ABCD")},
         {"LWOB form of 2^31 - 1 bytes", Reader::LWOB,
          Bytes().text("FORM").be32(0x7FFFFFFFu).text("LWOB").bytes(Bytes().chunk("PNTS", points(3))),
-         lwobSyntax("Could not read IFF chunk ID!")},
+         syntax("Could not read IFF chunk ID!")},
         {"LWO2 points: a length of 2^31 - 16", Reader::LWO2,
-         formClaiming("LWO2", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))), framed("Error in getXYZ")},
+         formClaiming("LWO2", claimedChunk("PNTS", 0x7FFFFFF0u, points(100))),
+         framed("Error in getXYZ", "Could not read 3D point!")},
         {"LWO2 polygons of 1023 corners without their corners", Reader::LWO2,
          formClaiming("LWO2", claimedChunk("POLS", 0x7FFFFFF0u, Bytes().text("FACE").be16(1023).be16(0).be16(1))),
-         lwo2Syntax("Could not repeat parser the last 1021 times!")},
+         syntax("Could not repeat parser the last 1021 times!")},
         {"LWO2 vertex map of 65,535 dimensions", Reader::LWO2,
-         formClaiming("LWO2", claimedChunk("VMAP", 0x7FFFFFF0u, wideMap)), framed("Error in getIEEEReal")},
+         formClaiming("LWO2", claimedChunk("VMAP", 0x7FFFFFF0u, wideMap)),
+         framed("Error in getIEEEReal", "Could not read real number!")},
         {"LWO2 tags past the end", Reader::LWO2,
          formClaiming("LWO2", claimedChunk("TAGS", 0x7FFFFFF0u, Bytes().text("A").u8(0))),
-         lwo2Syntax("Could not read chunk data in chunk TAGS")},
+         syntax("Could not read chunk data in chunk TAGS")},
         {"LWO2 polygon tags past the end", Reader::LWO2,
          formClaiming("LWO2", Bytes()
                                   .chunk("TAGS", Bytes().text("A").u8(0))
                                   .bytes(claimedChunk("PTAG", 0x7FFFFFF0u, Bytes().text("SURF").be16(0).be16(0)))),
-         lwo2Syntax("Could not read 4 bytes as raw word32!")},
+         syntax("Could not read 4 bytes as raw word32!")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -73,9 +73,8 @@ std::string errorOf(F&& step) {
     }
 }
 
-// How the reader's SyntaxError reads at the end of a chain.
-inline const std::string kSyntaxErrorText =
-    "Software bug: Unanticipated exception of type: SyntaxError raised with the following message: SyntaxError";
+// How a SyntaxError with this message reads at the end of a chain.
+inline std::string syntaxErrorText(const std::string& message) { return "Syntax error: " + message + "\n"; }
 
 // An IEEE single, big-endian.
 inline Bytes& f32(Bytes& b, float v) { return b.be32(std::bit_cast<std::uint32_t>(v)); }
