@@ -1,5 +1,6 @@
 #include "importers/lwo2_scene.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -73,6 +74,7 @@ struct LayerScene {
     VertexStTable vertexSts;                  // when the layer has sets
 
     LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
+    std::size_t faceChunk = 0;            // its place among the layer's POLS chunks
     PoolVector<std::int32_t> faceTag;     // per face: a tag name id, or -1
     PoolVector<std::int32_t> cornerSlot;  // per corner: a slot, or -1 (empty when no VMAD)
     std::vector<StArray> cornerSts;
@@ -108,25 +110,31 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
     }
 }
 
+// The faces are the polygons of the layer's first "FACE" chunk. LightWave
+// writes a layer of polygons and subdivision patches as one chunk of each
+// kind: the patches, and any further chunk, are left out with the notice.
 void selectFaces(LayerScene& ls, ReportCells& cells) {
     std::vector<LWO2::PolygonChunk>& chunks = ls.layer->polygonChunks;
     if (chunks.empty()) return;
+    const auto face = std::find_if(chunks.begin(), chunks.end(),
+                                   [](const LWO2::PolygonChunk& c) { return c.typeTag == "FACE"; });
     if (chunks.size() > 1) {
         reportMessage(kSeverityWarning, cells.lineTarget, onePolygonChunkNotice());
-        return;
-    }
-    if (chunks.front().typeTag != "FACE") {
+    } else if (face == chunks.end()) {
         reportMessage(kSeverityWarning, cells.textTarget, curvedSurfacesNotice(chunks.front().typeTag));
-        return;
     }
-    ls.faces = &chunks.front();
+    if (face == chunks.end()) return;
+    ls.faces = &*face;
+    ls.faceChunk = static_cast<std::size_t>(face - chunks.begin());
     ls.faceTag.assign(ls.faces->polygons(), -1);
 }
 
+// Polygon tags and discontinuous maps number the polygons of the chunk they
+// follow; those of a chunk left out are passed over.
 void tagFaces(LayerScene& ls) {
     if (!ls.faces) return;  // dropped polygons have nothing to tag
     for (const LWO2::PolygonTags& tags : ls.layer->polygonTags) {
-        if (tags.typeTag != "SURF") continue;
+        if (tags.typeTag != "SURF" || tags.polygonChunk != ls.faceChunk) continue;
         for (std::size_t e = 0; e < tags.polygons.size(); ++e) {
             const std::int32_t face = tags.polygons[e];
             if (face < 0 || static_cast<std::size_t>(face) >= ls.faceTag.size()) throw Subscript();
@@ -141,7 +149,7 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance
     const LWO2::PolygonChunk& faces = *ls.faces;
     const auto sets = static_cast<std::size_t>(ls.sets);
     for (const LWO2::VertexMap& map : ls.layer->vmads) {
-        if (map.typeTag != "TXUV") continue;
+        if (map.typeTag != "TXUV" || map.polygonChunk != ls.faceChunk) continue;
         const std::int32_t* found = ls.txuvNames.find(map.name);
         if (!found) reportFailure(kSeverityError, cells.errorTarget, vmadNameNotFound(map.name));
         const std::int32_t set = *found;

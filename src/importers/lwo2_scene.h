@@ -9,11 +9,14 @@
 //   vertices: the points as read; every non-empty "TXUV" vertex map is a
 //     texture-coordinate set (numbered from 0), written into the "sts" of
 //     the points it names;
-//   faces: from the layer's one "FACE" polygon chunk (none for no chunk, for
-//     several chunks and for another polygon type, each of the last two with
-//     a notice; the layer's polygon tags and discontinuous maps are then
-//     skipped); "SURF" polygon tags name the faces' surfaces; "TXUV" VMADs
-//     give single corners coordinates of their own.
+//   faces: from the layer's first "FACE" polygon chunk (none when it has no
+//     such chunk); a layer of several chunks has the several-polygon-chunks
+//     notice, and one whose only chunk is of another type the
+//     curved-surfaces notice. A polygon tag or discontinuous map numbers the
+//     polygons of the chunk read last before it in its layer (the first when
+//     none came yet), and is passed over with the polygons of a chunk left
+//     out; "SURF" polygon tags name the faces' surfaces; "TXUV" VMADs give
+//     single corners coordinates of their own.
 // Then the hierarchy: a layer hangs below the layer its "parent" number
 // names, and is moved by minus its own pivot and those of its ancestors; a
 // layer whose parent does not exist is reported and taken as a top-level
