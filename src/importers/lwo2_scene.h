@@ -25,6 +25,13 @@
 // nearest after it, never one that hangs below the child itself. The layers, flattened in file order (each parent before its
 // children), are joined with the last one first; face surface names and
 // texture clip numbers are resolved over the joined lists.
+// A texture's set is its vertex map's number in the layer under which its
+// surface was read, else in the first layer that has the map. Where a face
+// would then find another map's coordinates at that number in its own layer
+// (the layers number the maps otherwise), the scene numbers its sets by map
+// name instead, in the order the joined layers, in file order, first name
+// them: each texture takes its map's number, each vertex and corner holds
+// its layer's coordinates at the numbers of its maps' names.
 //
 // Scene fields and their order:
 //   scene {mesh {vertices, faces}, images, surfaces}

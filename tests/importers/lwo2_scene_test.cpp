@@ -451,6 +451,86 @@ TEST(LWO2Scene, ALayerOfSeveralPolygonChunksKeepsItsFirstFaceChunk) {
     }
 }
 
+// The "sts" of the vertices and then of the corners that have entries, as
+// "[s,t s,t]" texts, and each surface's texture sets as "surface:set".
+std::string stsSummary(const MeklValue& scene) {
+    auto entries = [](const MeklValue& record) {
+        std::string text;
+        for (const MeklValue& st : field(record, "sts").asArray())
+            text += (text.empty() ? "" : " ") + realToString(field(st, "s").asReal()) + "," +
+                    realToString(field(st, "t").asReal());
+        return "[" + text + "]";
+    };
+    std::string text = "vertices";
+    for (const MeklValue& v : field(field(scene, "mesh"), "vertices").asList()) text += " " + entries(v);
+    text += " corners";
+    for (const MeklValue& f : field(field(scene, "mesh"), "faces").asList())
+        for (const MeklValue& c : field(f, "corners").asList())
+            if (!field(c, "sts").asArray().empty()) text += " " + entries(c);
+    text += " sets";
+    for (const MeklValue& surface : field(scene, "surfaces").asList())
+        for (const MeklValue& t : field(surface, "textures").asList())
+            text += " " + field(surface, "name").asString().str() + ":" + std::to_string(field(t, "stIndex").asInt());
+    return text;
+}
+
+// Each layer numbers its texture-coordinate sets in the order of its own
+// maps; the scene joins the layers last first. Where a face would read
+// another map's coordinates at its texture's set, the scene numbers its sets
+// by map name, in the order the layers first name them, and every layer's
+// coordinates stand at the numbers of its maps' names. Where no face would,
+// the layers' own numbers stand. Every layer has one point; a map gives it
+// (layer, 1) for "A" and "Body", (layer, 2) for "B" and "Head".
+TEST(LWO2Scene, LayersThatNumberTheirMapsOtherwiseShareNumbersByName) {
+    auto uvSurface = [](std::string_view name, std::string_view map) {
+        return surf(name, "",
+                    {blok("IMAP", 0x80,
+                          {idSub("CHAN", "COLR"), u16Sub("PROJ", 5), u16Sub("IMAG", 1), nameSub("VMAP", map)})});
+    };
+    auto layer = [](std::uint32_t number, std::initializer_list<Bytes> maps,
+                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& faceTags) {
+        Bytes b;
+        b.bytes(layr(number, {0, 0, 0}, "")).bytes(pnts({{0, 0, 0}}));
+        for (const Bytes& m : maps) b.bytes(m);
+        std::vector<std::vector<std::uint32_t>> faces(faceTags.size(), {0});
+        return b.bytes(pols("FACE", faces)).bytes(ptag("SURF", faceTags));
+    };
+    auto map = [](std::string_view name, float s, float t) { return vmap("TXUV", 2, name, {{0, {s, t}}}); };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string sts;
+    };
+    const Case cases[] = {
+        // Faces on "SA" and "SB" in every layer; the last layer's own
+        // discontinuous map gives its corner on "SA" (3, 9).
+        {"the first layer names A, B, the second B, the third B, A",
+         form({tags({"SA", "SB"}), layer(1, {map("A", 1, 1), map("B", 1, 2)}, {{0, 0}, {1, 1}}),
+               layer(2, {map("B", 2, 2)}, {{0, 0}, {1, 1}}),
+               layer(3, {map("B", 3, 2), map("A", 3, 1)}, {{0, 0}, {1, 1}}), vmad("TXUV", 2, "A", {{0, {3, 9}, 0}}),
+               clip(1, "grid.png"), uvSurface("SA", "A"), uvSurface("SB", "B")}),
+         "vertices [3,1 3,2] [0.0,0.0 2,2] [1,1 1,2] corners [3,9 3,2] sets SA:0 SB:1"},
+        {"each layer its own map, each face on its own layer's",
+         form({tags({"SBody", "SHead"}), layer(1, {map("Body", 1, 1)}, {{0, 0}}),
+               layer(2, {map("Head", 2, 2)}, {{0, 1}}), clip(1, "grid.png"), uvSurface("SBody", "Body"),
+               uvSurface("SHead", "Head")}),
+         "vertices [2,2] [1,1] corners sets SBody:0 SHead:0"},
+        {"each layer its own map, a face of the first on the second's",
+         form({tags({"SBody", "SHead"}), layer(1, {map("Body", 1, 1)}, {{0, 0}, {1, 1}}),
+               layer(2, {map("Head", 2, 2)}, {{0, 1}}), clip(1, "grid.png"), uvSurface("SBody", "Body"),
+               uvSurface("SHead", "Head")}),
+         "vertices [0.0,0.0 2,2] [1,1] corners sets SBody:0 SHead:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lwo2Reading r;
+        MeklValue scene;
+        ASSERT_NO_THROW(scene = r.read(c.file));
+        EXPECT_EQ(stsSummary(scene), c.sts);
+        EXPECT_EQ(r.lines.text(), "");
+    }
+}
+
 // Parent numbers that name no layer to hang below. 0xFFFF is "no parent"
 // and needs no word. A number that no layer has leaves the layer at the top,
 // moved by its own pivot only, with one warning. Layers that name each other
