@@ -42,6 +42,12 @@ LWO2::Layer& headLayer(ReaderState& s) {
     return s.file.layers.back();
 }
 
+// The POLS chunk of the layer whose polygons a PTAG or VMAD chunk read now
+// numbers: the one read last, or the layer's first when none came yet.
+std::size_t currentPolygonChunk(const LWO2::Layer& layer) {
+    return layer.polygonChunks.empty() ? 0 : layer.polygonChunks.size() - 1;
+}
+
 void readLayer(ReaderState& s, std::int32_t length, ByteCursor& c, std::size_t chunkOffset) {
     LWO2::Layer layer;
     layer.number = c.u16();
@@ -94,6 +100,7 @@ void readVertexMap(ReaderState& s, std::int32_t length, ByteCursor& c, bool disc
         left = Int32::sub(left, Int32::add(used, valueBytes));
     }
     LWO2::Layer& layer = headLayer(s);
+    if (discontinuous) map.polygonChunk = currentPolygonChunk(layer);
     (discontinuous ? layer.vmads : layer.vmaps).push_back(std::move(map));
 }
 
@@ -156,7 +163,9 @@ void readPolygonTags(ReaderState& s, std::int32_t length, ByteCursor& c) {
         tags.tags.push_back(s.tagBase + tag);
         left = Int32::sub(left, Int32::add(polygon.bytesUsed, 2));
     }
-    headLayer(s).polygonTags.push_back(std::move(tags));
+    LWO2::Layer& layer = headLayer(s);
+    tags.polygonChunk = currentPolygonChunk(layer);
+    layer.polygonTags.push_back(std::move(tags));
 }
 
 // Reads one chunk's data; none for a chunk that is skipped.

@@ -23,8 +23,9 @@
 namespace mekalo::LWO2 {
 
 // A VMAP or VMAD chunk: entry e names point pointIndices[e] (and, for a VMAD,
-// polygon polygonIndices[e]) and holds the `dimension` reals at
-// values[e * dimension ...]. Maps of every type are kept.
+// polygon polygonIndices[e] of the layer's POLS chunk polygonChunk) and holds
+// the `dimension` reals at values[e * dimension ...]. Maps of every type are
+// kept.
 struct VertexMap {
     std::string typeTag;  // "TXUV", "RGBA", "WGHT", ...
     std::int32_t dimension = 0;
@@ -32,6 +33,7 @@ struct VertexMap {
     PoolVector<std::int32_t> pointIndices;
     PoolVector<std::int32_t> polygonIndices;  // VMAD only
     PoolVector<double> values;
+    std::size_t polygonChunk = 0;  // VMAD only: see PolygonTags::polygonChunk
 
     std::size_t entries() const { return pointIndices.size(); }
 };
@@ -48,10 +50,14 @@ struct PolygonChunk {
 
 // A PTAG chunk: entry e gives polygon polygons[e] the tag name
 // tagNames[tags[e]] of the file (LWO2File::tagNames), looked up while reading.
+// Its polygon numbers count within one POLS chunk of the layer: the one read
+// last before it (the first of the layer when it came before any), whose
+// place in Layer::polygonChunks is polygonChunk.
 struct PolygonTags {
     std::string typeTag;  // "SURF", "COLR", "PART", ...
     PoolVector<std::int32_t> polygons;
     PoolVector<std::int32_t> tags;
+    std::size_t polygonChunk = 0;
 };
 
 // A CLIP chunk. The clip number is kept wide: it only ever serves as a key.

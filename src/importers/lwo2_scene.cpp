@@ -1,5 +1,6 @@
 #include "importers/lwo2_scene.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -73,6 +74,7 @@ struct LayerScene {
     VertexStTable vertexSts;                  // when the layer has sets
 
     LWO2::PolygonChunk* faces = nullptr;  // null: the layer has no faces
+    std::size_t faceChunk = 0;            // its place among the layer's POLS chunks
     PoolVector<std::int32_t> faceTag;     // per face: a tag name id, or -1
     PoolVector<std::int32_t> cornerSlot;  // per corner: a slot, or -1 (empty when no VMAD)
     std::vector<StArray> cornerSts;
@@ -82,15 +84,34 @@ struct LayerScene {
     std::int32_t faceDisplacement = 0;  // added to every corner's vertex when joined
 };
 
-// The texture-coordinate sets of the layer's TXUV vertex maps.
-void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
+// Where a layer's sets stand in a scene that numbers its sets by map name
+// (numberSetsByName): the layer's set k fills the scene's sets at[k] (several
+// where maps of several names share the set, none where later maps took every
+// name of the set over), of `width` sets in all.
+struct SceneSets {
+    std::vector<std::vector<std::int32_t>> at;
+    std::size_t width = 0;
+};
+
+// Calls f with each scene set of the layer's set k: k itself where the layer's
+// own numbers stand (no scene sets).
+template <class F>
+void forEachSceneSet(const SceneSets* scene, std::int32_t k, F&& f) {
+    if (!scene) return f(k);
+    for (std::int32_t n : scene->at[static_cast<std::size_t>(k)]) f(n);
+}
+
+// The texture-coordinate sets of the layer's TXUV vertex maps, numbered as
+// the layer names them or, given scene sets, at the scene's numbers.
+void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance, const SceneSets* scene = nullptr) {
     const LWO2::Layer& layer = *ls.layer;
     std::int32_t sets = 0;
     std::size_t entries = 0;
     for (const LWO2::VertexMap& map : layer.vmaps)
-        if (map.typeTag == "TXUV" && map.entries() > 0) ++sets, entries += map.entries();
+        if (map.typeTag == "TXUV" && map.entries() > 0)
+            entries += map.entries() * (scene ? scene->at[static_cast<std::size_t>(sets)].size() : 1), ++sets;
     ls.sets = sets;
-    ls.vertexSts.reset(ls.points.size(), static_cast<std::size_t>(sets), entries, allowance);
+    ls.vertexSts.reset(ls.points.size(), scene ? scene->width : static_cast<std::size_t>(sets), entries, allowance);
     std::int32_t k = -1;
     for (const LWO2::VertexMap& map : layer.vmaps) {
         if (map.typeTag != "TXUV") continue;
@@ -100,33 +121,42 @@ void addTXUVFieldF(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
         for (std::size_t e = 0; e < map.entries(); ++e) {
             const std::int32_t p = map.pointIndices[e];
             if (p < 0 || static_cast<std::size_t>(p) >= ls.points.size()) throw Subscript();
-            ls.vertexSts.put(static_cast<std::size_t>(p), static_cast<std::size_t>(k),
-                             {map.values[2 * e], map.values[2 * e + 1]}, allowance);
+            forEachSceneSet(scene, k, [&](std::int32_t n) {
+                ls.vertexSts.put(static_cast<std::size_t>(p), static_cast<std::size_t>(n),
+                                 {map.values[2 * e], map.values[2 * e + 1]}, allowance);
+            });
         }
+        if (scene) continue;  // the names stand
         if (!ls.txuvNames.find(map.name)) ls.txuvOrder.push_back(map.name);
         ls.txuvNames = ls.txuvNames.insert(map.name, k);
     }
 }
 
+// The faces are the polygons of the layer's first "FACE" chunk. LightWave
+// writes a layer of polygons and subdivision patches as one chunk of each
+// kind: the patches, and any further chunk, are left out with the notice.
 void selectFaces(LayerScene& ls, ReportCells& cells) {
     std::vector<LWO2::PolygonChunk>& chunks = ls.layer->polygonChunks;
     if (chunks.empty()) return;
+    const auto face = std::find_if(chunks.begin(), chunks.end(),
+                                   [](const LWO2::PolygonChunk& c) { return c.typeTag == "FACE"; });
     if (chunks.size() > 1) {
         reportMessage(kSeverityWarning, cells.lineTarget, onePolygonChunkNotice());
-        return;
-    }
-    if (chunks.front().typeTag != "FACE") {
+    } else if (face == chunks.end()) {
         reportMessage(kSeverityWarning, cells.textTarget, curvedSurfacesNotice(chunks.front().typeTag));
-        return;
     }
-    ls.faces = &chunks.front();
+    if (face == chunks.end()) return;
+    ls.faces = &*face;
+    ls.faceChunk = static_cast<std::size_t>(face - chunks.begin());
     ls.faceTag.assign(ls.faces->polygons(), -1);
 }
 
+// Polygon tags and discontinuous maps number the polygons of the chunk they
+// follow; those of a chunk left out are passed over.
 void tagFaces(LayerScene& ls) {
     if (!ls.faces) return;  // dropped polygons have nothing to tag
     for (const LWO2::PolygonTags& tags : ls.layer->polygonTags) {
-        if (tags.typeTag != "SURF") continue;
+        if (tags.typeTag != "SURF" || tags.polygonChunk != ls.faceChunk) continue;
         for (std::size_t e = 0; e < tags.polygons.size(); ++e) {
             const std::int32_t face = tags.polygons[e];
             if (face < 0 || static_cast<std::size_t>(face) >= ls.faceTag.size()) throw Subscript();
@@ -135,13 +165,15 @@ void tagFaces(LayerScene& ls) {
     }
 }
 
-// Corners with coordinates of their own, from the layer's TXUV VMADs.
-void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance& allowance) {
+// Corners with coordinates of their own, from the layer's TXUV VMADs, at the
+// layer's set numbers or, given scene sets, at the scene's.
+void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance& allowance,
+                                 const SceneSets* scene = nullptr) {
     if (!ls.faces) return;  // dropped polygons have no corners
     const LWO2::PolygonChunk& faces = *ls.faces;
     const auto sets = static_cast<std::size_t>(ls.sets);
     for (const LWO2::VertexMap& map : ls.layer->vmads) {
-        if (map.typeTag != "TXUV") continue;
+        if (map.typeTag != "TXUV" || map.polygonChunk != ls.faceChunk) continue;
         const std::int32_t* found = ls.txuvNames.find(map.name);
         if (!found) reportFailure(kSeverityError, cells.errorTarget, vmadNameNotFound(map.name));
         const std::int32_t set = *found;
@@ -165,7 +197,9 @@ void addDiscontinuousCoordinates(LayerScene& ls, ReportCells& cells, StAllowance
                     ls.cornerSts.push_back(known ? ls.vertexSts.of(static_cast<std::size_t>(point)) : StArray());
                     allowance.take(ls.cornerSts.back().size());
                 }
-                putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(set), st, allowance);
+                forEachSceneSet(scene, set, [&](std::int32_t n) {
+                    putSt(ls.cornerSts[static_cast<std::size_t>(slot)], static_cast<std::size_t>(n), st, allowance);
+                });
             }
         }
     }
@@ -187,8 +221,9 @@ void releaseSpentArrays(LWO2::Layer& layer) {
     }
 }
 
-// Takes the layer's points over.
-LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& allowance) {
+// Takes the layer's points over. The maps are kept where the scene may yet
+// number its sets by name.
+LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& allowance, bool keepMaps) {
     LayerScene ls;
     ls.layer = &layer;
     ls.surfaces = layerSurfaces(*ls.layer, cells);
@@ -197,7 +232,7 @@ LayerScene convertLayer(LWO2::Layer& layer, ReportCells& cells, StAllowance& all
     selectFaces(ls, cells);
     tagFaces(ls);
     addDiscontinuousCoordinates(ls, cells, allowance);
-    releaseSpentArrays(layer);
+    if (!keepMaps) releaseSpentArrays(layer);
     return ls;
 }
 
@@ -231,6 +266,98 @@ std::unordered_map<std::string_view, std::int32_t> firstLayerSets(const std::vec
     for (const LayerScene& ls : scenes)
         for (std::string_view name : ls.txuvOrder) sets.try_emplace(name, *ls.txuvNames.find(name));
     return sets;
+}
+
+// ---------------------------------------------------------------------------
+// Set numbers across layers.
+//
+// Each layer numbers its sets in the order of its own maps, and a texture
+// takes the number its map has in one layer; the joined scene holds every
+// vertex's coordinates at its own layer's numbers. A face of a layer that
+// numbers the maps otherwise would read another map's coordinates at its
+// texture's number. Where that can happen, the scene numbers its sets by map
+// name instead; elsewhere the layers' numbers stand, and with them the
+// scene's sets as they have always been.
+
+// The projection of a texture that reads its coordinates from a vertex map.
+constexpr std::int32_t kStProjection = 5;
+
+// Whether a face of the layer finds, at the texture's set number, the
+// coordinates that the texture's map gives in the layer, or none where the
+// layer gives the map no set.
+bool findsItsMap(const LayerScene& ls, const Texture& texture) {
+    const std::int32_t* set = ls.txuvNames.find(*texture.vmap);
+    if (set && *set >= 0) return *set == texture.stIndex;
+    return texture.stIndex < 0 || texture.stIndex >= ls.sets;
+}
+
+// Whether the layers' own set numbers serve every face: each "st" texture of
+// the surface of each face finds its map in the face's layer. Each layer
+// looks at each of its surfaces once, and at no more textures in all than
+// `steps`: a scene that would need more is numbered by name, which serves
+// every face as well.
+template <class SurfaceOfTag>
+bool layersAgreeOnSets(const std::vector<LayerScene>& scenes, const std::vector<std::size_t>& joined,
+                       const std::vector<const Surface*>& surfaces, SurfaceOfTag& surfaceOfTag, std::size_t steps) {
+    std::size_t naming = 0;
+    for (std::size_t i : joined) naming += scenes[i].txuvOrder.empty() ? 0 : 1;
+    if (naming < 2) return true;  // a texture's map has the one numbering there is
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> lookedAt(surfaces.size(), kNone);  // by the layer of that place in `joined`
+    for (std::size_t j = 0; j < joined.size(); ++j) {
+        const LayerScene& ls = scenes[joined[j]];
+        if (!ls.faces) continue;
+        for (std::int32_t tag : ls.faceTag) {
+            const std::int32_t s = surfaceOfTag(tag);
+            if (s < 0 || lookedAt[static_cast<std::size_t>(s)] == j) continue;
+            lookedAt[static_cast<std::size_t>(s)] = j;
+            for (const Texture& texture : surfaces[static_cast<std::size_t>(s)]->textures) {
+                if (texture.projectionMode != kStProjection || !texture.vmap) continue;
+                if (steps-- == 0 || !findsItsMap(ls, texture)) return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Numbers the scene's sets by map name, in the order in which the joined
+// layers, in file order, first name them. Every texture takes the number of
+// its map's name (-1 where no layer gives the name a set), and every layer
+// whose own numbers differ has its coordinates written anew at the numbers
+// of its maps' names, so that a face reads its texture's map of its own
+// layer, or nothing where its layer lacks the map.
+void numberSetsByName(std::vector<LayerScene>& scenes, std::vector<std::size_t> layers, ReportCells& cells,
+                      StAllowance& allowance) {
+    std::sort(layers.begin(), layers.end());
+    std::unordered_map<std::string_view, std::int32_t> numbers;
+    for (std::size_t i : layers)
+        for (std::string_view name : scenes[i].txuvOrder)
+            if (*scenes[i].txuvNames.find(name) >= 0)
+                numbers.try_emplace(name, Int32::fromInt64(static_cast<std::int64_t>(numbers.size())));
+    for (std::size_t i : layers) {
+        LayerScene& ls = scenes[i];
+        for (Surface& surface : ls.surfaces)
+            for (Texture& texture : surface.textures) {
+                if (!texture.vmap) continue;
+                const auto number = numbers.find(*texture.vmap);
+                texture.stIndex = number == numbers.end() ? -1 : number->second;
+            }
+        SceneSets scene;
+        scene.width = numbers.size();
+        scene.at.resize(static_cast<std::size_t>(ls.sets));
+        for (std::string_view name : ls.txuvOrder)
+            if (const std::int32_t k = *ls.txuvNames.find(name); k >= 0)
+                scene.at[static_cast<std::size_t>(k)].push_back(numbers.at(name));
+        bool own = true;  // every set keeps its number
+        for (std::size_t k = 0; k < scene.at.size(); ++k)
+            own = own && scene.at[k] == std::vector<std::int32_t>{static_cast<std::int32_t>(k)};
+        if (own) continue;
+        ls.vertexSts = VertexStTable();
+        addTXUVFieldF(ls, cells, allowance, &scene);
+        ls.cornerSlot = PoolVector<std::int32_t>();
+        ls.cornerSts.clear();
+        addDiscontinuousCoordinates(ls, cells, allowance, &scene);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -327,13 +454,24 @@ MeklValue imageRecord(const LWO2::ClipRecord& clip) {
     return MeklValue::RECORD(b.finish());
 }
 
+// Whether more than one layer names TXUV maps: only then can the layers
+// number a map differently.
+bool severalLayersNameMaps(const LWO2::LWO2File& file) {
+    std::size_t naming = 0;
+    for (const LWO2::Layer& layer : file.layers)
+        if (std::any_of(layer.vmaps.begin(), layer.vmaps.end(),
+                        [](const LWO2::VertexMap& map) { return map.typeTag == "TXUV"; }))
+            ++naming;
+    return naming > 1;
+}
+
 // Step 1: every layer converted, the last of the file first; then each
 // texture's set, which may be found in another layer.
-std::vector<LayerScene> convertLayers(LWO2::LWO2File& file, ReportCells& cells) {
+std::vector<LayerScene> convertLayers(LWO2::LWO2File& file, ReportCells& cells, StAllowance& allowance) {
     const std::size_t layerCount = file.layers.size();
     std::vector<LayerScene> scenes(layerCount);
-    StAllowance allowance(file.bytes, cells.errorTarget);
-    for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells, allowance);
+    const bool keepMaps = severalLayersNameMaps(file);
+    for (std::size_t i = layerCount; i-- > 0;) scenes[i] = convertLayer(file.layers[i], cells, allowance, keepMaps);
     const std::unordered_map<std::string_view, std::int32_t> firstSets = firstLayerSets(scenes);
     for (std::size_t i = layerCount; i-- > 0;) setTextureSets(scenes, i, firstSets, cells);
     return scenes;
@@ -441,7 +579,8 @@ MeklValue sceneRecord(PackedVertices vertices, PackedFaces faces, const std::vec
 }  // namespace
 
 MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
-    std::vector<LayerScene> scenes = convertLayers(file, cells);
+    StAllowance allowance(file.bytes, cells.errorTarget);
+    std::vector<LayerScene> scenes = convertLayers(file, cells, allowance);
     const Hierarchy hierarchy = placeLayers(scenes, file, cells);
     const std::vector<std::size_t>& flat = hierarchy.order;
     if (flat.empty()) reportFailure(kSeverityError, cells.errorTarget, kNoMeshes);
@@ -457,6 +596,9 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
         }
 
     TagSurfaces surfaceOfTag(file.tagNames, surfaces, cells.errorTarget);
+    if (!layersAgreeOnSets(scenes, joined, surfaces, surfaceOfTag, StAllowance::kFloor + file.bytes))
+        numberSetsByName(scenes, joined, cells, allowance);
+    for (LWO2::Layer& layer : file.layers) releaseSpentArrays(layer);
     PackedVertices vertices = joinVertices(scenes, joined);
     PackedFaces faces = joinFaces(scenes, joined, surfaceOfTag);
     return sceneRecord(std::move(vertices), std::move(faces), images.clips, surfaces);

@@ -9,11 +9,14 @@
 //   vertices: the points as read; every non-empty "TXUV" vertex map is a
 //     texture-coordinate set (numbered from 0), written into the "sts" of
 //     the points it names;
-//   faces: from the layer's one "FACE" polygon chunk (none for no chunk, for
-//     several chunks and for another polygon type, each of the last two with
-//     a notice; the layer's polygon tags and discontinuous maps are then
-//     skipped); "SURF" polygon tags name the faces' surfaces; "TXUV" VMADs
-//     give single corners coordinates of their own.
+//   faces: from the layer's first "FACE" polygon chunk (none when it has no
+//     such chunk); a layer of several chunks has the several-polygon-chunks
+//     notice, and one whose only chunk is of another type the
+//     curved-surfaces notice. A polygon tag or discontinuous map numbers the
+//     polygons of the chunk read last before it in its layer (the first when
+//     none came yet), and is passed over with the polygons of a chunk left
+//     out; "SURF" polygon tags name the faces' surfaces; "TXUV" VMADs give
+//     single corners coordinates of their own.
 // Then the hierarchy: a layer hangs below the layer its "parent" number
 // names, and is moved by minus its own pivot and those of its ancestors; a
 // layer whose parent does not exist is reported and taken as a top-level
@@ -22,6 +25,13 @@
 // nearest after it, never one that hangs below the child itself. The layers, flattened in file order (each parent before its
 // children), are joined with the last one first; face surface names and
 // texture clip numbers are resolved over the joined lists.
+// A texture's set is its vertex map's number in the layer under which its
+// surface was read, else in the first layer that has the map. Where a face
+// would then find another map's coordinates at that number in its own layer
+// (the layers number the maps otherwise), the scene numbers its sets by map
+// name instead, in the order the joined layers, in file order, first name
+// them: each texture takes its map's number, each vertex and corner holds
+// its layer's coordinates at the numbers of its maps' names.
 //
 // Scene fields and their order:
 //   scene {mesh {vertices, faces}, images, surfaces}

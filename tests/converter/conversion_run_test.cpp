@@ -5,6 +5,7 @@
 #include <bit>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -450,6 +451,62 @@ TEST_F(RunTest, LWOBLWO2AndT3DSourcesToLWO2) {
     EXPECT_EQ(readWritten(dir / "one.lwo").polygons.size(), 6u);
     EXPECT_EQ(readWritten(dir / "two.lwo").points.size(), 24u);
     EXPECT_EQ(readWritten(dir / "three.lwo").polygons.size(), 18u);
+}
+
+// How many polygons an output file of each format holds: the LWO2 file's
+// POLS polygons, the T3D file's "Begin Polygon" blocks, the entries of the
+// first list (one loop per polygon) of every RIB polygon statement.
+std::size_t writtenPolygons(const fs::path& file, const std::string& format) {
+    if (format == "LWO2") return readWritten(file).polygons.size();
+    const std::string text = readFileBytes(file);
+    const std::string mark = format == "RIB" ? "PointsGeneralPolygons [" : "Begin Polygon";
+    std::size_t count = 0;
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        if (format != "RIB") {
+            ++count;
+            continue;
+        }
+        const std::size_t end = text.find(']', at);
+        std::istringstream loops(text.substr(at + mark.size(), end - at - mark.size()));
+        for (std::string loop; loops >> loop;) ++count;
+    }
+    return count;
+}
+
+// LightWave writes a layer of polygons and subdivision patches as a FACE
+// chunk and a PTCH chunk: the real cube with a patch chunk after its faces
+// and their tags keeps its six faces in every format, with the notice. The
+// patch's tag names "DkBlu", a tag of the file without a surface: were it
+// taken for face 0, the surface could not be found.
+TEST_F(RunTest, ACubeOfFacesAndPatchesKeepsItsFaces) {
+    MEKALO_REQUIRE_FIXTURES();
+    std::string cube = readFileBytes(fixturesDir() / "lwo2" / "cube.lwo");
+    std::size_t afterTags = 0;
+    for (std::size_t at = 12; at + 8 <= cube.size();) {
+        const std::size_t next = at + 8 + ((be32(cube, at + 4) + 1) & ~std::size_t{1});
+        if (cube.compare(at, 4, "PTAG") == 0) afterTags = next;
+        at = next;
+    }
+    ASSERT_GT(afterTags, 0u);
+    const std::string patches = lwo2::pols("PTCH", {{0, 1, 2, 3}}).str() + lwo2::ptag("SURF", {{0, 0}}).str();
+    cube.insert(afterTags, patches);
+    const std::uint32_t formLength = static_cast<std::uint32_t>(cube.size() - 8);
+    for (int k = 0; k < 4; ++k) cube[4 + k] = static_cast<char>(formLength >> (24 - 8 * k));
+    const std::string source = writeText("cube.obj", cube);
+
+    for (const std::string format : {"LWO2", "Unreal.T3D", "RIB"}) {
+        SCOPED_TRACE(format);
+        ConverterHarness run;
+        ConversionControls c = defaultControls({source}, format);
+        c.destfilename.text = path("out." + format);
+        ASSERT_EQ(runConversion(c, run.env), ConversionOutcome::Done);
+        EXPECT_EQ(writtenPolygons(dir / ("out." + format), format), 6u);
+        EXPECT_EQ(run.internalDialogs.shown,
+                  std::vector<std::string>{
+                      "Mekalo Converter currently only supports one chunk of polygons (POLS) for LightWave [6] "
+                      "Objects!\nPlease send mail to support@mekalo.example if this gives you any problems!\n"});
+        EXPECT_TRUE(run.messageDialogs.shown.empty());
+    }
 }
 
 // Corners named by a discontinuous vertex map get vertices of their own.

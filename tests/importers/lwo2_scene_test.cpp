@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "errors/number_text.h"
 #include "importers/lwo2_file_builder.h"
 #include "importers/scene_text_support.h"
 #include "values/mekl_print.h"
@@ -373,37 +374,161 @@ TEST(LWO2Scene, TexturesWithoutAnImageAreLeftOutAndOneWithoutAMapUsesNoSet) {
               "Warning: A texture of the surface named \"S\" has no image and is left out!\n\n");
 }
 
-// Two POLS chunks in one layer: its polygons are dropped with the notice,
-// and its polygon tags and discontinuous maps, which name those polygons,
-// are passed over; the points stay.
-TEST(LWO2Scene, ALayerWithTwoPolygonChunksKeepsItsPointsAndSkipsItsTags) {
-    Lwo2Reading r;
-    std::string file = form({layr(0, {0, 0, 0}, ""), pnts({{1, 2, 3}}), vmap("TXUV", 2, "uv", {{0, {0, 0}}}),
-                             pols("FACE", {{0}}), pols("FACE", {{0}, {0}}), tags({"S"}), ptag("SURF", {{1, 0}}),
-                             vmad("TXUV", 2, "uv", {{0, {1, 1}, 1}}), surf("S", "", {})});
-    EXPECT_EQ(printMeklValue(field(r.read(file), "mesh")), R"({
-  vertices: [
-    {
-      point: {
-        x: 1.0
-        y: 2.0
-        z: 3.0
-      }
-      sts: #[
-        {
-          s: 0.0
-          t: 0.0
+// The faces as "[v v v]/surface" texts; a corner with coordinates of its own
+// shows its first entry: "v=s,t".
+std::string faceSummary(const MeklValue& scene) {
+    std::string text;
+    for (const MeklValue& f : field(field(scene, "mesh"), "faces").asList()) {
+        std::string corners;
+        for (const MeklValue& c : field(f, "corners").asList()) {
+            corners += (corners.empty() ? "" : " ") + std::to_string(field(c, "vertex").asInt());
+            const MeklSeq sts = field(c, "sts").asArray();
+            if (!sts.empty())
+                corners += "=" + realToString(field(sts[0], "s").asReal()) + "," +
+                           realToString(field(sts[0], "t").asReal());
         }
-      ]
+        text += "[" + corners + "]/" + std::to_string(field(f, "surface").asInt());
     }
-  ]
-  faces: []
+    return text;
 }
-)");
-    EXPECT_EQ(r.lines.text(),
-              "Mekalo Converter currently only supports one chunk of polygons (POLS) for LightWave [6] Objects!\n"
-              "Please send mail to support@mekalo.example if this gives you any problems!\n\n");
-    EXPECT_EQ(r.texts.text(), "");
+
+// A layer of several POLS chunks keeps the polygons of its first "FACE"
+// chunk, with the notice; the other chunks are left out. Each polygon tag and
+// discontinuous map numbers the polygons of the chunk read last before it
+// (the layer's first chunk when it comes before any): those of a chunk left
+// out touch no face. In every file below the kept faces are the triangles
+// [0 1 2] on surface "A" and [0 2 1] on "B", whose corner at point 0 has the
+// coordinates (0.5, 0.5) of its own; the tags and maps of the chunks left
+// out would give face 0 the surface "C" or corner coordinates (0.25, 0.25).
+TEST(LWO2Scene, ALayerOfSeveralPolygonChunksKeepsItsFirstFaceChunk) {
+    const Bytes start = layr(0, {0, 0, 0}, "");
+    const Bytes points = pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    const Bytes uv = vmap("TXUV", 2, "uv", {{0, {0, 0}}, {1, {1, 0}}, {2, {0, 1}}});
+    const Bytes names = tags({"A", "B", "C"});
+    const Bytes faces = pols("FACE", {{0, 1, 2}, {0, 2, 1}});
+    const Bytes faceTags = ptag("SURF", {{0, 0}, {1, 1}});
+    const Bytes faceCorner = vmad("TXUV", 2, "uv", {{0, {0.5f, 0.5f}, 1}});
+    const Bytes patches = pols("PTCH", {{0, 1, 2}, {1, 2, 0}});
+    const Bytes otherTags = ptag("SURF", {{0, 2}, {1, 2}});
+    const Bytes otherCorner = vmad("TXUV", 2, "uv", {{0, {0.25f, 0.25f}, 0}});
+    const Bytes surfaces = Bytes().bytes(surf("A", "", {})).bytes(surf("B", "", {})).bytes(surf("C", "", {}));
+    const std::string kept = "[0 1 2]/0[0=0.5,0.5 2 1]/1";
+    const std::string severalChunks =
+        "Mekalo Converter currently only supports one chunk of polygons (POLS) for LightWave [6] Objects!\n"
+        "Please send mail to support@mekalo.example if this gives you any problems!\n\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string faces;
+    };
+    const Case cases[] = {
+        {"faces, then patches",
+         form({names, start, points, uv, faces, faceTags, faceCorner, patches, otherTags, otherCorner, surfaces}),
+         kept},
+        {"patches, then faces",
+         form({names, start, points, uv, patches, otherTags, otherCorner, faces, faceTags, faceCorner, surfaces}),
+         kept},
+        {"two face chunks",
+         form({names, start, points, uv, faces, faceTags, faceCorner, pols("FACE", {{2, 1, 0}}), otherTags, otherCorner,
+               surfaces}),
+         kept},
+        {"a tag before the first chunk",
+         form({names, start, points, uv, ptag("SURF", {{1, 1}}), faces, ptag("SURF", {{0, 0}}), faceCorner, patches,
+               otherTags, otherCorner, surfaces}),
+         kept},
+        {"patches and curves, no faces",
+         form({names, start, points, uv, patches, otherTags, pols("CURV", {{0, 1}}), otherCorner, surfaces}), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lwo2Reading r;
+        MeklValue scene;
+        ASSERT_NO_THROW(scene = r.read(c.file));
+        EXPECT_EQ(faceSummary(scene), c.faces);
+        EXPECT_EQ(field(field(scene, "mesh"), "vertices").asList().size(), 3u);
+        EXPECT_EQ(r.lines.text(), severalChunks);
+        EXPECT_EQ(r.texts.text(), "");
+    }
+}
+
+// The "sts" of the vertices and then of the corners that have entries, as
+// "[s,t s,t]" texts, and each surface's texture sets as "surface:set".
+std::string stsSummary(const MeklValue& scene) {
+    auto entries = [](const MeklValue& record) {
+        std::string text;
+        for (const MeklValue& st : field(record, "sts").asArray())
+            text += (text.empty() ? "" : " ") + realToString(field(st, "s").asReal()) + "," +
+                    realToString(field(st, "t").asReal());
+        return "[" + text + "]";
+    };
+    std::string text = "vertices";
+    for (const MeklValue& v : field(field(scene, "mesh"), "vertices").asList()) text += " " + entries(v);
+    text += " corners";
+    for (const MeklValue& f : field(field(scene, "mesh"), "faces").asList())
+        for (const MeklValue& c : field(f, "corners").asList())
+            if (!field(c, "sts").asArray().empty()) text += " " + entries(c);
+    text += " sets";
+    for (const MeklValue& surface : field(scene, "surfaces").asList())
+        for (const MeklValue& t : field(surface, "textures").asList())
+            text += " " + field(surface, "name").asString().str() + ":" + std::to_string(field(t, "stIndex").asInt());
+    return text;
+}
+
+// Each layer numbers its texture-coordinate sets in the order of its own
+// maps; the scene joins the layers last first. Where a face would read
+// another map's coordinates at its texture's set, the scene numbers its sets
+// by map name, in the order the layers first name them, and every layer's
+// coordinates stand at the numbers of its maps' names. Where no face would,
+// the layers' own numbers stand. Every layer has one point; a map gives it
+// (layer, 1) for "A" and "Body", (layer, 2) for "B" and "Head".
+TEST(LWO2Scene, LayersThatNumberTheirMapsOtherwiseShareNumbersByName) {
+    auto uvSurface = [](std::string_view name, std::string_view map) {
+        return surf(name, "",
+                    {blok("IMAP", 0x80,
+                          {idSub("CHAN", "COLR"), u16Sub("PROJ", 5), u16Sub("IMAG", 1), nameSub("VMAP", map)})});
+    };
+    auto layer = [](std::uint32_t number, std::initializer_list<Bytes> maps,
+                    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& faceTags) {
+        Bytes b;
+        b.bytes(layr(number, {0, 0, 0}, "")).bytes(pnts({{0, 0, 0}}));
+        for (const Bytes& m : maps) b.bytes(m);
+        std::vector<std::vector<std::uint32_t>> faces(faceTags.size(), {0});
+        return b.bytes(pols("FACE", faces)).bytes(ptag("SURF", faceTags));
+    };
+    auto map = [](std::string_view name, float s, float t) { return vmap("TXUV", 2, name, {{0, {s, t}}}); };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string sts;
+    };
+    const Case cases[] = {
+        // Faces on "SA" and "SB" in every layer; the last layer's own
+        // discontinuous map gives its corner on "SA" (3, 9).
+        {"the first layer names A, B, the second B, the third B, A",
+         form({tags({"SA", "SB"}), layer(1, {map("A", 1, 1), map("B", 1, 2)}, {{0, 0}, {1, 1}}),
+               layer(2, {map("B", 2, 2)}, {{0, 0}, {1, 1}}),
+               layer(3, {map("B", 3, 2), map("A", 3, 1)}, {{0, 0}, {1, 1}}), vmad("TXUV", 2, "A", {{0, {3, 9}, 0}}),
+               clip(1, "grid.png"), uvSurface("SA", "A"), uvSurface("SB", "B")}),
+         "vertices [3,1 3,2] [0.0,0.0 2,2] [1,1 1,2] corners [3,9 3,2] sets SA:0 SB:1"},
+        {"each layer its own map, each face on its own layer's",
+         form({tags({"SBody", "SHead"}), layer(1, {map("Body", 1, 1)}, {{0, 0}}),
+               layer(2, {map("Head", 2, 2)}, {{0, 1}}), clip(1, "grid.png"), uvSurface("SBody", "Body"),
+               uvSurface("SHead", "Head")}),
+         "vertices [2,2] [1,1] corners sets SBody:0 SHead:0"},
+        {"each layer its own map, a face of the first on the second's",
+         form({tags({"SBody", "SHead"}), layer(1, {map("Body", 1, 1)}, {{0, 0}, {1, 1}}),
+               layer(2, {map("Head", 2, 2)}, {{0, 1}}), clip(1, "grid.png"), uvSurface("SBody", "Body"),
+               uvSurface("SHead", "Head")}),
+         "vertices [0.0,0.0 2,2] [1,1] corners sets SBody:0 SHead:1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Lwo2Reading r;
+        MeklValue scene;
+        ASSERT_NO_THROW(scene = r.read(c.file));
+        EXPECT_EQ(stsSummary(scene), c.sts);
+        EXPECT_EQ(r.lines.text(), "");
+    }
 }
 
 // Parent numbers that name no layer to hang below. 0xFFFF is "no parent"
