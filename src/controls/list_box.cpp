@@ -28,8 +28,10 @@ void showHighlightedRow(ControlServices& s, const UIControlID& area, const UICon
 
 ListBoxParts createListBoxParts(ControlServices& s, const ControlArgs& args) {
     const UIControlID area = createVertScrollArea(s, args);
-    // No items yet: no height.
-    IRect2D rows = scrollContentRect(args.rect);
+    // From the area as it is now, not as it was asked for: inside a frame the
+    // area has been fitted already, and a list sized from the creation
+    // rectangle would reach over the bar's left edge. No items yet: no height.
+    IRect2D rows = scrollContentRect(s.toolkit.getControl(area).boundingbox->get());
     rows.h = 0;
     const UIControlID list = createSelectionStrings(s, {true, area, rows});
     linkScrollContent(s, area, list);

@@ -36,7 +36,10 @@ void followTextEnd(ControlServices& s, const UIControlID& area, const UIControlI
 UIControlID createScrollingMultilineTextLabel(ControlServices& s, const ControlArgs& args) {
     Toolkit& t = s.toolkit;
     const UIControlID area = createVertScrollArea(s, args);
-    const UIControlID label = createMultilineTextLabel(s, {true, area, scrollContentRect(args.rect)});
+    // Sized from the area as a frame may have fitted it already: the text
+    // wraps before the bar, not under its left edge.
+    const UIControlID label = createMultilineTextLabel(s, {true, area,
+                                                           scrollContentRect(t.getControl(area).boundingbox->get())});
     linkScrollContent(s, area, label);
     followTextEnd(s, area, label);
     forwardAttributes(t.getControl(label).attributes, t.getControl(area).attributes);

@@ -1,7 +1,11 @@
 // The GUI's start and end in a run directory: which UI file the window comes
 // from, what the user is told, and what is stored for the next start.
 
+#include <cstdint>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,44 @@ TEST_F(GuiStart, TheEndStoresTheSettingsAndTheNextStartRestoresThemSilently) {
     EXPECT_EQ(text("sourcefiles", "directory"), runDir().string() + "/fonts");
     EXPECT_EQ(strings("sourcefiles"), (std::vector<std::string>{"FontClean14.bmp", "FontLucida14ASCII.bmp"}));
     EXPECT_EQ(text("mainwindow", "caption"), "Mekalo Converter 0.4.9");
+}
+
+// What the end stores, the next start builds as it was: a second end stores
+// the same rectangles, and every list keeps the width of its area less the
+// bar (its frame's width less 4 for the frame and 16 for the bar).
+TEST_F(GuiStart, ARestartBuildsAndStoresTheSameLayout) {
+    const auto storedRectangles = [this] {
+        const std::string file = readFileBytes(cwd / "ui.uixml");
+        const std::regex box("boundingbox='[^']*'");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(file.begin(), file.end(), box); it != std::sregex_iterator(); ++it)
+            found.push_back(it->str());
+        return found;
+    };
+    // The control below the list box that holds the rows and nothing else.
+    const auto listWidth = [this](const std::string& listBox) {
+        for (const UIControlID& id : app->events.subtree(named(listBox))) {
+            const UIControl& c = app->toolkit.getControl(id);
+            if (c.attributes.find("strings") && c.children->count() == 0) return c.boundingbox->get().w;
+        }
+        ADD_FAILURE() << "no list in " << listBox;
+        return 0;
+    };
+    const std::vector<std::pair<std::string, std::int32_t>> lists = {{"sourcefiles", 376 - 20},
+                                                                     {"outputformats", 244 - 20},
+                                                                     {"toostype", 244 - 20}};
+
+    start();
+    for (const auto& [name, width] : lists) EXPECT_EQ(listWidth(name), width) << name;
+    quit();
+    const std::vector<std::string> first = storedRectangles();
+    ASSERT_EQ(first.size(), 36u);  // the window and every named control in it
+
+    start();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>{});
+    for (const auto& [name, width] : lists) EXPECT_EQ(listWidth(name), width) << name;
+    quit();
+    EXPECT_EQ(storedRectangles(), first);
 }
 
 // The message area is emptied at every start, although the stored file

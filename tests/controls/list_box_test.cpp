@@ -93,6 +93,41 @@ TEST_F(ListBoxes, RowsShowChosenSelectedAndPlainItemsApart) {
     EXPECT_EQ(pixel(0, 34), rgb(colourGrey35));
 }
 
+// Inside a frame the list ends where the bar's frame begins: the frame at
+// (0, 0, 200, 120) holds the area at (2, 2, 196, 116), whose bar's frame
+// stands at x = 180 of the area, 182 of the window; the list is 180 wide.
+// Every row is selected, so a list reaching further would paint its grey 0.35
+// over the frame's edge (0.5) and inner ring (black).
+TEST_F(ListBoxes, AFramedListEndsWhereItsBarBegins) {
+    for (const char* className : {"QorFramedListBox", "QorFileBrowseListBox"}) {
+        SCOPED_TRACE(className);
+        const UIControlID box = listBox(200, 120, className);
+        const UIControlID area = child(box, 0);
+        const UIControlID list = listOf(area);
+        ASSERT_EQ(rectOf(area), (IRect2D{2, 2, 196, 116}));
+        // As wide as the area less its bar, from the start.
+        EXPECT_EQ(rectOf(list), (IRect2D{0, 0, rectOf(area).w - kScrollBarWidth, 0}));
+
+        setAttr(box, "multiselect", "true");
+        fillItems(box, 6);  // rows from y = 2 to 103 of the window
+        BoolsCell& selected = *castNBools(control(box).attributes.get("selectableitems"));
+        for (std::int32_t i = 0; i < 6; ++i) selected.writeAt(i, true);
+        EXPECT_EQ(rectOf(list), (IRect2D{0, 0, 180, 6 * 17}));
+        flush();
+        // Columns 180 to 185 along the rows, below the thumb's top edge:
+        // the list's last two columns, the frame's edge and inner ring, then
+        // the thumb (the whole range: the rows fit) with its light left edge.
+        EXPECT_EQ(screenRows({180, 5, 6, 99}, test::kScrollLegend), test::Rows(99, "ccmbLc"));
+
+        // A click on the bar's frame is not a click on a row.
+        click(183, 2 + 17 + 8);
+        EXPECT_EQ(flags(box), Flags(6, true));
+        click(181, 2 + 17 + 8);
+        EXPECT_EQ(flags(box), (Flags{false, true, false, false, false, false}));
+        toolkit.destroyControl(control(box).parent);
+    }
+}
+
 TEST_F(ListBoxes, TenThousandRowsScrolledToTheEndDrawTheirLastRows) {
     const UIControlID box = listBox(120, 100);
     fillItems(box, 10'000);

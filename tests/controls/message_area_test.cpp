@@ -87,5 +87,20 @@ TEST_F(MessageArea, TheLastLineIsOnTheScreen) {
     EXPECT_EQ(shown, pixelsOf({12, 200, rectOf(label).w, 34}, colourSelection));
 }
 
+// Inside its frame the label is as wide as the area less the bar, so its
+// lines wrap before the bar's frame (at x = 292 of the window), and an empty
+// label fits the area: its thumb takes the whole range.
+TEST_F(MessageArea, TheTextWrapsBeforeTheBar) {
+    EXPECT_EQ(rectOf(label), (IRect2D{0, 0, rectOf(inner).w - kScrollBarWidth, rectOf(inner).h}));
+    EXPECT_EQ(bar("barsize"), bar("barrange"));
+    std::string words;
+    for (int i = 0; i < 12; ++i) words += "Reading object " + std::to_string(i * 37) + " of the brush, ";
+    text->set(words);
+    flush();
+    ASSERT_GT(rectOf(label).h, rectOf(inner).h);
+    // The bar frame's edge (grey 0.5) and inner ring (black) along the text.
+    EXPECT_EQ(screenRows({292, 14, 2, 96}, test::kScrollLegend), test::Rows(96, "mb"));
+}
+
 }  // namespace
 }  // namespace mekalo
