@@ -70,6 +70,7 @@ SharedBytes* SharedBytes::reserve(int fd, std::size_t size) {
     if (size > static_cast<std::size_t>(kMaxArrayElements)) throw Size();
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, size, MADV_HUGEPAGE);  // a page fault per 2 MB read in, not per 4 KB
     void* block = poolAllocate(sizeof(SharedBytes));
     if (!block) {
         ::munmap(p, size);
