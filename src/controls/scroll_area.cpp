@@ -95,6 +95,14 @@ std::vector<UIControlID> contentOf(const UIControl& area, const ScrollAreaState&
     return content;
 }
 
+// The content that a scroll of the program's own may move: none while the
+// content follows the thumb, or when the area holds nothing.
+std::vector<UIControlID> movableContent(Toolkit& t, const UIControlID& areaId) {
+    ScrollAreaState& st = areaState(t, areaId);
+    if (st.busy != 0) return {};
+    return contentOf(t.getControl(areaId), st);
+}
+
 // From the highest top to the lowest bottom of the controls (not empty).
 Extent spanOf(Toolkit& t, const std::vector<UIControlID>& controls) {
     Extent e{std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()};
@@ -185,25 +193,20 @@ void updateScrollBarFromContent(ControlServices& s, const UIControlID& areaId) {
 
 void showContentEnd(ControlServices& s, const UIControlID& areaId) {
     Toolkit& t = s.toolkit;
-    ScrollAreaState& st = areaState(t, areaId);
-    if (st.busy != 0) return;
-    UIControl& area = t.getControl(areaId);
-    const std::vector<UIControlID> content = contentOf(area, st);
+    const std::vector<UIControlID> content = movableContent(t, areaId);
     if (content.empty()) return;
     const Extent span = spanOf(t, content);
-    const std::int64_t delta = std::min(std::int64_t{area.boundingbox->get().h} - span.bottom, -span.top);
-    if (delta != 0) moveContent(t, content, st, delta);
+    const std::int64_t delta = std::min(std::int64_t{t.getControl(areaId).boundingbox->get().h} - span.bottom,
+                                        -span.top);
+    if (delta != 0) moveContent(t, content, areaState(t, areaId), delta);
     updateScrollBarFromContent(s, areaId);
 }
 
 void scrollIntoView(ControlServices& s, const UIControlID& areaId, std::int64_t top, std::int64_t bottom) {
     Toolkit& t = s.toolkit;
-    ScrollAreaState& st = areaState(t, areaId);
-    if (st.busy != 0) return;
-    UIControl& area = t.getControl(areaId);
-    const std::vector<UIControlID> content = contentOf(area, st);
+    const std::vector<UIControlID> content = movableContent(t, areaId);
     if (content.empty()) return;
-    const std::int64_t h = area.boundingbox->get().h;
+    const std::int64_t h = t.getControl(areaId).boundingbox->get().h;
     std::int64_t delta = 0;
     if (top < 0) {
         delta = -top;
@@ -215,7 +218,7 @@ void scrollIntoView(ControlServices& s, const UIControlID& areaId, std::int64_t 
     const std::int64_t highestTop = std::min<std::int64_t>(0, h - span.size());
     delta = std::clamp<std::int64_t>(span.top + delta, highestTop, 0) - span.top;
     if (delta == 0) return;
-    moveContent(t, content, st, delta);
+    moveContent(t, content, areaState(t, areaId), delta);
     updateScrollBarFromContent(s, areaId);
 }
 

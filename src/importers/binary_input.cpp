@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "errors/exceptions.h"
@@ -35,11 +36,13 @@ std::size_t pageSize() {
 
 std::size_t pageDown(std::size_t offset) { return offset / pageSize() * pageSize(); }
 
-// Fills [to, to + n) from the file at `at`; fewer bytes when the file ends first.
-std::size_t readAt(int fd, std::uint8_t* to, std::size_t n, std::size_t at) {
+// Fills [to, to + n) from the file, at `at` when it is given (a regular
+// file), else from where the file stands; fewer bytes when the file ends
+// first.
+std::size_t readFully(int fd, std::uint8_t* to, std::size_t n, std::optional<std::size_t> at = std::nullopt) {
     std::size_t got = 0;
     while (got < n) {
-        ssize_t k = ::pread(fd, to + got, n - got, static_cast<off_t>(at + got));
+        ssize_t k = at ? ::pread(fd, to + got, n - got, static_cast<off_t>(*at + got)) : ::read(fd, to + got, n - got);
         if (k < 0) {
             if (errno == EINTR) continue;
             throw Io(systemReason(errno));
@@ -97,7 +100,7 @@ bool SharedBytes::fetch(std::size_t offset, std::size_t n) {
     }
     const std::size_t end = offset + n;
     const std::size_t want = std::min(size, std::max(end, to + kReadAhead));
-    to += readAt(fd, bytes + to, want - to, to);
+    to += readFully(fd, bytes + to, want - to, to);
     if (to < want) endAtMost(to);
     return end <= to;
 }
@@ -166,21 +169,6 @@ void readRest(int fd, std::string& bytes, std::size_t maxBytes) {
     }
 }
 
-// Fills [to, to + n) from the file; fewer bytes when the file ends first.
-std::size_t readInto(int fd, std::uint8_t* to, std::size_t n) {
-    std::size_t got = 0;
-    while (got < n) {
-        ssize_t k = ::read(fd, to + got, n - got);
-        if (k < 0) {
-            if (errno == EINTR) continue;
-            throw Io(systemReason(errno));
-        }
-        if (k == 0) break;
-        got += static_cast<std::size_t>(k);
-    }
-    return got;
-}
-
 // The number of bytes a regular file says it holds, up to maxBytes; 0 for
 // anything else. Only a hint: a pipe or a file that grows reads on, and a
 // directory fails the read.
@@ -219,7 +207,7 @@ InputPosition InputPosition::openFile(const std::string& name, std::size_t maxBy
         }
     }
     p.shared_ = detail::SharedBytes::make(expected);
-    const std::size_t got = readInto(d.fd, p.shared_->writableData(), expected);
+    const std::size_t got = detail::readFully(d.fd, p.shared_->writableData(), expected);
     p.shared_->size = p.shared_->to = got;
     if (got < expected || got == maxBytes) return p;
 
