@@ -4,7 +4,10 @@
 
 namespace mekalo {
 
-void Toolkit::destroyControl(const UIControlID& id) {
+void Toolkit::destroyControl(const UIControlID& handle) {
+    // A copy: the handle may be a field of a control that goes here (a
+    // child's "parent"), and the steps below still need it.
+    const UIControlID id = handle;
     if (id.isNone()) return;
     const std::shared_ptr<ControlList> children = getControl(id).children;
     while (children->count() > 0) {

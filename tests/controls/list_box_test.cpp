@@ -124,8 +124,7 @@ TEST_F(ListBoxes, AFramedListEndsWhereItsBarBegins) {
         EXPECT_EQ(flags(box), Flags(6, true));
         click(181, 2 + 17 + 8);
         EXPECT_EQ(flags(box), (Flags{false, true, false, false, false, false}));
-        const UIControlID win = control(box).parent;  // a copy: the box goes with its window
-        toolkit.destroyControl(win);
+        toolkit.destroyControl(control(box).parent);
     }
 }
 

@@ -163,6 +163,18 @@ TEST_F(ControlTreeTest, DestroyingAWindowDestroysItsSubtreeDepthFirstOnce) {
     EXPECT_TRUE(log->entries.empty()) << "a second destruction does nothing";
 }
 
+// The handle given may be held by a control of the subtree, such as a
+// child's parent: the whole subtree still goes.
+TEST_F(ControlTreeTest, AWindowNamedByItsChildsParentFieldGoesWhole) {
+    UIControlID window = make("w");
+    UIControlID a = make("a", window);
+    log->entries.clear();
+    toolkit.destroyControl(toolkit.getControl(a).parent);
+    EXPECT_EQ(log->entries, (std::vector<std::string>{"a: cleanup", "w: cleanup"}));
+    EXPECT_EQ(window.index(), 0);
+    EXPECT_EQ(a.index(), 0);
+}
+
 TEST_F(ControlTreeTest, AChildListedTwiceStillLetsItsParentGo) {
     UIControlID window = make("w");
     UIControlID a = make("a", window);
