@@ -1,6 +1,7 @@
 #include "converter/conversion_settings.h"
 
 #include <array>
+#include <cmath>
 
 #include "errors/number_reading.h"
 
@@ -27,6 +28,25 @@ std::optional<std::string> selectedEntry(const ChoiceControl& choice) {
     if (choice.selectedindex < 0 || static_cast<std::size_t>(choice.selectedindex) >= choice.strings.size())
         return std::nullopt;
     return choice.strings[static_cast<std::size_t>(choice.selectedindex)];
+}
+
+// A setting's real. A text beyond the range of a 64-bit real reads only as
+// an infinity, which no user means and which would reach every coordinate of
+// the output; such a text reads as no number.
+std::optional<double> readFiniteReal(std::string_view text) {
+    std::optional<double> r = readReal(text);
+    if (r && std::isinf(*r)) return std::nullopt;
+    return r;
+}
+
+// Real degrees in radians, or none where the radians overflow (degrees near
+// the largest double) and the rotation would make every coordinate NaN.
+std::optional<double> readRealRadians(std::string_view text) {
+    std::optional<double> degrees = readFiniteReal(text);
+    if (!degrees) return std::nullopt;
+    const double radians = *degrees * kPi / 180.0;
+    if (std::isinf(radians)) return std::nullopt;
+    return radians;
 }
 
 [[noreturn]] void refuse(TargetCell& messageTarget, std::string_view message) {
@@ -68,7 +88,7 @@ std::optional<std::string> extensionOfFormat(std::string_view formatKey) {
 }
 
 double readRealSetting(std::string_view text, std::string_view name) {
-    std::optional<double> r = readReal(text);
+    std::optional<double> r = readFiniteReal(text);
     if (!r) throw CLOptionsError("Value for " + std::string(name) + " must be a real value.");
     return *r;
 }
@@ -98,8 +118,8 @@ MeklList parseCoordinateTransformation(std::string_view text, std::string_view c
         }
         if (std::optional<std::int32_t> degrees = readWholeNumber(value)) {
             out.add(MeklValue::SUMVALUE(std::string("IntDegRotate") + axis, MeklValue::INT(*degrees)));
-        } else if (std::optional<double> real = readReal(value)) {
-            out.add(MeklValue::SUMVALUE(std::string("Rotate") + axis, MeklValue::REAL(*real * kPi / 180.0)));
+        } else if (std::optional<double> radians = readRealRadians(value)) {
+            out.add(MeklValue::SUMVALUE(std::string("Rotate") + axis, MeklValue::REAL(*radians)));
         } else {
             throw CLOptionsError("Value for " + std::string(context) + "=" + std::string(command) +
                                  " must be a real value.");

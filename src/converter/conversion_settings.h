@@ -107,15 +107,18 @@ struct ConversionSettings {
 };
 
 // The real at the start of the text; CLOptionsError "Value for " + name +
-// " must be a real value." when the text does not begin with one.
+// " must be a real value." when the text does not begin with one, or when
+// its number is beyond the range of a 64-bit real (it would read only as an
+// infinity). A number too small for that range reads as zero.
 double readRealSetting(std::string_view text, std::string_view name);
 
 // The transform list of a coordinate-transformation text such as "rx90,ry45"
 // (pieces split at commas, empty pieces dropped, nothing trimmed; a command
 // rx, ry or rz directly followed by whole degrees or by real degrees, the
 // latter turned into radians). An unknown command or a value that is no
-// number raises CLOptionsError; a piece shorter than two characters raises
-// Subscript.
+// number raises CLOptionsError, as does real degrees whose number or radians
+// are beyond the range of a 64-bit real; a piece shorter than two characters
+// raises Subscript.
 MeklList parseCoordinateTransformation(std::string_view text, std::string_view context);
 
 // Reads and checks the settings in a fixed order. The first problem is

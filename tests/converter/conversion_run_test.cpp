@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -119,13 +120,38 @@ struct RunTest : ::testing::Test {
     }
 };
 
+// Nothing is read or written: no reading line, no output, no shader file.
 TEST_F(RunTest, ASettingsProblemEndsQuietlyBeforeAnyFile) {
-    ConversionControls c = defaultControls({writeText("a.t3d", kBrush)}, "LWO2");
-    c.scale.text = "abc";
-    EXPECT_EQ(run(c), ConversionOutcome::EndedQuietly);
-    EXPECT_EQ(h.messageDialogs.shown, std::vector<std::string>{"Value for scale must be a real value."});
-    EXPECT_EQ(h.messages.text(), "");
-    EXPECT_FALSE(fs::exists(dir / "a.lwo"));
+    struct Case {
+        const char* name;
+        std::function<void(ConversionControls&)> change;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"scale not a number", [](ConversionControls& c) { c.scale.text = "abc"; },
+         "Value for scale must be a real value."},
+        {"scale beyond the reals", [](ConversionControls& c) { c.scale.text = "1e999"; },
+         "Value for scale must be a real value."},
+        {"real rotation beyond the reals", [](ConversionControls& c) { c.coordtransformslh.text = "rx1e999"; },
+         "Value for coordinate transformation=rx must be a real value."},
+        {"texture width beyond the reals", [](ConversionControls& c) { c.texturewidth.text = "1e999"; },
+         "Value for texture width must be a real value."},
+        {"texture height beyond the reals", [](ConversionControls& c) { c.textureheight.text = "-1e999"; },
+         "Value for texture height must be a real value."},
+    };
+    const std::string source = writeText("a.t3d", kBrush);
+    for (const char* format : {"LWO2", "RIB"}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(format) + ": " + k.name);
+            h.messageDialogs.shown.clear();
+            ConversionControls c = defaultControls({source}, format);
+            k.change(c);
+            EXPECT_EQ(run(c), ConversionOutcome::EndedQuietly);
+            EXPECT_EQ(h.messageDialogs.shown, std::vector<std::string>{k.message});
+            EXPECT_EQ(h.messages.text(), "");
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        }
+    }
 }
 
 TEST_F(RunTest, T3DToLWO2WithTheFullTranscript) {

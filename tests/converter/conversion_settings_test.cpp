@@ -62,6 +62,20 @@ TEST(CheckConversionSettings, ReportsTheFirstProblemOnceAndEndsQuietly) {
         {"scale not a number", [](ConversionControls& c) { c.scale.text = "abc"; },
          "Value for scale must be a real value."},
         {"empty scale", [](ConversionControls& c) { c.scale.text = ""; }, "Value for scale must be a real value."},
+        // Numbers beyond the range of a 64-bit real read only as infinities.
+        {"scale beyond the reals", [](ConversionControls& c) { c.scale.text = "1e999"; },
+         "Value for scale must be a real value."},
+        {"negative scale beyond the reals", [](ConversionControls& c) { c.scale.text = "-2e308cm"; },
+         "Value for scale must be a real value."},
+        {"real degrees beyond the reals", [](ConversionControls& c) { c.coordtransformslh.text = "rx1e999"; },
+         "Value for coordinate transformation=rx must be a real value."},
+        {"real degrees whose radians overflow",
+         [](ConversionControls& c) { c.coordtransformslh.text = "ry90,rz-1e308"; },
+         "Value for coordinate transformation=rz must be a real value."},
+        {"texture width beyond the reals", [](ConversionControls& c) { c.texturewidth.text = "1e400"; },
+         "Value for texture width must be a real value."},
+        {"texture height beyond the reals", [](ConversionControls& c) { c.textureheight.text = "9.9e9999"; },
+         "Value for texture height must be a real value."},
         {"blank after the comma", [](ConversionControls& c) { c.coordtransformslh.text = "rx90, ry45"; },
          "Invalid transform command:  ry45"},
         {"unknown command", [](ConversionControls& c) { c.coordtransformslh.text = "tx5"; },
@@ -161,6 +175,8 @@ TEST(ParseCoordinateTransformation, WholeDegreesExactRealDegreesInRadians) {
         {"rx+0", "[\n  IntDegRotateX(0)\n]\n"},
         {"rx180.0", "[\n  RotateX(3.14159265359)\n]\n"},
         {"ry90.5", "[\n  RotateY(1.57952297305)\n]\n"},
+        {"rz1e-999", "[\n  RotateZ(0.0)\n]\n"},
+        {"rx1e307", "[\n  RotateX(1.74532925199e+305)\n]\n"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
@@ -185,6 +201,9 @@ TEST(ReadRealSetting, ReadsTheNumberAtTheStart) {
     EXPECT_EQ(MekaloConverter::readRealSetting("0", "scale"), 0.0);
     EXPECT_EQ(MekaloConverter::readRealSetting("-2.5e1", "scale"), -25.0);
     EXPECT_EQ(MekaloConverter::readRealSetting("1.5cm", "scale"), 1.5);
+    EXPECT_EQ(MekaloConverter::readRealSetting("1.7e308", "scale"), 1.7e308);
+    // Too small for a 64-bit real reads as zero, the default scale.
+    EXPECT_EQ(MekaloConverter::readRealSetting("1e-999", "scale"), 0.0);
     try {
         MekaloConverter::readRealSetting("cm", "texture width");
         FAIL() << "no failure";
