@@ -1,5 +1,6 @@
 #include "converter/lwo2_writer.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <span>
@@ -70,9 +71,22 @@ void checkFaceCount(const WriterContext& ctx, std::int64_t j) {
                       intToString(kMaxItems) + std::string(kFunction));
 }
 
+// The file holds points as 32-bit floats. A finite coordinate past their
+// range would be written as an infinity, and nothing of the object's shape
+// would be left in the file. Coordinates that the scene already holds as
+// infinities or NaNs are written as they are.
+void checkPointFits(const WriterContext& ctx, std::size_t i, const Point3& p) {
+    for (double v : {p.x, p.y, p.z})
+        if (std::isinf(static_cast<float>(v)) && std::isfinite(v))
+            fail(ctx, "Error: The coordinate " + realToString(v) + " of vertex " +
+                          intToString(static_cast<std::int64_t>(i)) +
+                          " does not fit a 32-bit float,\nthe form in which an LWO2 file holds its points!\n");
+}
+
 // A packed mesh is written from its own columns, once they are checked.
 void checkMesh(const WriterContext& ctx, const PlainMesh& mesh) {
     const auto n = static_cast<std::int64_t>(mesh.vertexCount());
+    for (std::size_t i = 0; i < mesh.points.size(); ++i) checkPointFits(ctx, i, mesh.points[i]);
     checkVertexCount(ctx, n);
     for (std::size_t j = 0; j < mesh.faceCount(); ++j) {
         const std::span<const std::int32_t> corners = mesh.cornersOf(j);
@@ -87,8 +101,10 @@ void checkMesh(const WriterContext& ctx, const PlainMesh& mesh) {
 PlainMeshArrays readMesh(const WriterContext& ctx, const MeklList& vertices, const MeklList& faces) {
     PlainMeshArrays d;
     d.points.reserve(vertices.size());
-    for (const MeklValue& v : vertices)
+    for (const MeklValue& v : vertices) {
         d.points.push_back(RecordToXYZ(ctx.errorTarget, getPointField(ctx.errorTarget, v)));
+        checkPointFits(ctx, d.points.size() - 1, d.points.back());
+    }
     const auto n = static_cast<std::int64_t>(d.points.size());
     checkVertexCount(ctx, n);
 

@@ -1,6 +1,9 @@
 #include "converter/lwo2_writer.h"
 
+#include <bit>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +119,10 @@ TEST_F(WriterTest, FacesStayAsTheyAreAndAllUseTagZero) {
     EXPECT_EQ(bytes.substr(60 + 8 + 48), pols.str() + ptag.str());
 }
 
+const std::string kTooLargeForAFloat =
+    "Error: The coordinate 1e+300 of vertex 1 does not fit a 32-bit float,\nthe form in which an LWO2 file holds its "
+    "points!\n";
+
 TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
     const std::string noMesh =
         "Internal Error: Scene does not contain expected mesh and surface data in function MeklToLWO2.translate!\n";
@@ -145,6 +152,8 @@ TEST_F(WriterTest, SceneChecksFailBeforeTheFileIsMade) {
         {"1024 corners", scene(mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1024, 0))})),
          "Internal Error: Polygon 0 has 1024 corners but an LWO2 polygon can have at most 1023 in function "
          "MeklToLWO2.translate!\n"},
+        {"coordinate past 32-bit floats", scene(mesh({vertex(1, 2, 3), vertex(0, 1e300, 0)}, {faceOf({0, 1})})),
+         kTooLargeForAFloat},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -168,6 +177,8 @@ TEST_F(WriterTest, APackedMeshWritesWhatItsRecordsWrite) {
         {"negative corner", mesh({vertex(0, 0, 0)}, {faceOf({-1})})},
         {"1024 corners", mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1024, 0))})},
         {"1023 corners", mesh({vertex(0, 0, 0)}, {faceOf(std::vector<std::int32_t>(1023, 0))})},
+        {"coordinate past 32-bit floats", mesh({vertex(1, 2, 3), vertex(0, 0, -1e300)}, {})},
+        {"infinite and NaN coordinates", mesh({vertex(INFINITY, -INFINITY, NAN)}, {})},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -177,6 +188,44 @@ TEST_F(WriterTest, APackedMeshWritesWhatItsRecordsWrite) {
         EXPECT_EQ(failure(scene(packedMesh(k.records))), fromRecords);
         EXPECT_EQ(std::filesystem::exists(file) ? readFileBytes(file) : "", recordBytes);
         std::filesystem::remove(file);
+    }
+}
+
+// The largest coordinates a 32-bit float holds are written; those it cannot
+// hold are refused, whatever their sign and axis. Coordinates that are
+// already infinite or NaN have a float of their own and are written so.
+TEST_F(WriterTest, CoordinatesAreWrittenOnlyWhereA32BitFloatHoldsThem) {
+    const double largestFloat = std::numeric_limits<float>::max();
+    struct Case {
+        const char* name;
+        Point3 p;
+        std::string message;  // "" where the point is written
+    };
+    const std::vector<Case> cases = {
+        {"the largest float", {largestFloat, -largestFloat, 0}, ""},
+        {"a double that rounds down to it", {std::nextafter(largestFloat, 1e300), 0, 0}, ""},
+        {"infinities and NaN", {INFINITY, -INFINITY, NAN}, ""},
+        {"x past the floats", {1e39, 0, 0}, "Error: The coordinate 1e+39 of vertex 0 "},
+        {"negative y", {0, -1e300, 0}, "Error: The coordinate ~1e+300 of vertex 0 "},
+        {"z, after an infinite x",
+         {INFINITY, 0, std::numeric_limits<double>::max()},
+         "Error: The coordinate 1.79769313486e+308 of vertex 0 "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::filesystem::remove(file);
+        const std::string message = failure(scene(mesh({vertex(k.p.x, k.p.y, k.p.z)}, {})));
+        if (!k.message.empty()) {
+            EXPECT_EQ(message.substr(0, k.message.size()), k.message);
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        EXPECT_EQ(message, "");
+        const std::string bytes = readFileBytes(file);
+        const std::string pnts = bytes.substr(60 + 8, 12);
+        Bytes expected;
+        for (double v : {k.p.x, k.p.y, k.p.z}) expected.be32(std::bit_cast<std::uint32_t>(static_cast<float>(v)));
+        EXPECT_EQ(pnts, expected.str());
     }
 }
 
