@@ -1,6 +1,7 @@
 // The program as a person uses it, in a real X server: started by
 // scripts/run, a folder typed into its field, a source file and "Convert"
-// clicked with the pointer. The window is photographed after the conversion.
+// clicked with the pointer. The window is photographed after the conversion;
+// then a scale no real holds is typed and refused.
 //
 // The X server (Xvfb), xdotool, xwd and ImageMagick are Debian's; when one is
 // missing the test asks scripts/install-deps --x-test for it, and is skipped,
@@ -135,6 +136,19 @@ protected:
         return false;
     }
 
+    // The window, 800 x 600 at the screen's corner, as a PNG file.
+    void photograph(const std::filesystem::path& png) {
+        tool({"/bin/sh", "-c",
+              "xwd -root -silent | " + std::string(kConvert) + " xwd:- -crop 800x600+0+0 +repage -strip " +
+                  png.string()});
+    }
+    // The window's last 40 rows, below the messages, as raw RGB bytes: a
+    // dialog whose OK is under the pointer at the Convert button covers them.
+    std::string bottomStrip() {
+        return tool({"/bin/sh", "-c",
+                     "xwd -root -silent | " + std::string(kConvert) + " xwd:- -crop 800x40+0+560 +repage rgb:-"});
+    }
+
     XServer x;
     TempDir work;
 };
@@ -185,12 +199,29 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
 
     // The picture of the window.
     const std::filesystem::path picture = work / "main-window.png";
-    tool({"/bin/sh", "-c",
-          "xwd -root -silent | " + std::string(kConvert) + " xwd:- -crop 800x600+0+0 +repage -strip " +
-              picture.string()});
+    photograph(picture);
     ASSERT_TRUE(std::filesystem::exists(picture));
     if (const char* keep = std::getenv("MEKALO_SCREENSHOT"))
         std::filesystem::copy_file(picture, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // A scale beyond the range of the reals is refused in a dialog before any
+    // file is opened; its OK comes under the pointer, as near as the screen
+    // allows, and the window is as it was once it is closed.
+    clickAt(605, 134);  // the end of the scale's text, "1"
+    xdotool({"type", "--delay", "15", "e999"});
+    clickAt(600, 42);  // the first output format: RenderMan RIB
+    ASSERT_TRUE(waitUntilIdle(program.pid()));
+    const std::string before = bottomStrip();
+    clickAt(714, 576);  // Convert
+    ASSERT_TRUE(waitUntilIdle(program.pid()));
+    const std::string withDialog = bottomStrip();
+    photograph(work / "scale-refused.png");
+    EXPECT_TRUE(withDialog != before) << "no dialog";
+    clickAt(475, 575);  // its OK
+    ASSERT_TRUE(waitUntilIdle(program.pid()));
+    EXPECT_TRUE(bottomStrip() == before) << "the dialog stayed";
+    EXPECT_FALSE(std::filesystem::exists(models / "cube.rib"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(models), std::filesystem::directory_iterator()), 2);
 
     // Told to end, it stores the settings and ends with status 0.
     program.signal(SIGTERM);
@@ -198,6 +229,7 @@ TEST_F(XSession, APersonConvertsAFileWithThePointer) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(readFileBytes(runDir / "ui.uixml").find("directory='\"models\"'"), std::string::npos);
+    EXPECT_NE(readFileBytes(runDir / "ui.uixml").find("text='\"1e999\"'"), std::string::npos);
 }
 
 }  // namespace
