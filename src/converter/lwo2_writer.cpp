@@ -1,6 +1,8 @@
 #include "converter/lwo2_writer.h"
 
-#include <cmath>
+#include <algorithm>
+#include <bit>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -75,18 +77,42 @@ void checkFaceCount(const WriterContext& ctx, std::int64_t j) {
 // range would be written as an infinity, and nothing of the object's shape
 // would be left in the file. Coordinates that the scene already holds as
 // infinities or NaNs are written as they are.
+//
+// Rounding to the nearest float gives an infinity from half a step above the
+// largest float on. Positive doubles order as their bits do: less the bits of
+// that bound, the magnitudes from it up to the infinity (excluded) become the
+// numbers below kOverflowSpan, and smaller ones wrap round above them, as do
+// the infinity and the NaNs.
+constexpr std::uint64_t kFloatOverflow = std::bit_cast<std::uint64_t>(0x1.ffffffp127);
+constexpr std::uint64_t kOverflowSpan = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity()) -
+                                        kFloatOverflow;
+std::uint64_t pastFloatOverflow(double v) {
+    return (std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63)) - kFloatOverflow;
+}
+bool overflowsFloat(double v) { return pastFloatOverflow(v) < kOverflowSpan; }
+
 void checkPointFits(const WriterContext& ctx, std::size_t i, const Point3& p) {
     for (double v : {p.x, p.y, p.z})
-        if (std::isinf(static_cast<float>(v)) && std::isfinite(v))
+        if (overflowsFloat(v))
             fail(ctx, "Error: The coordinate " + realToString(v) + " of vertex " +
                           intToString(static_cast<std::int64_t>(i)) +
                           " does not fit a 32-bit float,\nthe form in which an LWO2 file holds its points!\n");
 }
 
+// Every point of every file passes here: a pass without branches tells
+// whether any coordinate overflows, and only then is the first one named.
+void checkPointsFit(const WriterContext& ctx, std::span<const Point3> points) {
+    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
+    for (const Point3& p : points)
+        least = std::min({least, pastFloatOverflow(p.x), pastFloatOverflow(p.y), pastFloatOverflow(p.z)});
+    if (least < kOverflowSpan)
+        for (std::size_t i = 0; i < points.size(); ++i) checkPointFits(ctx, i, points[i]);
+}
+
 // A packed mesh is written from its own columns, once they are checked.
 void checkMesh(const WriterContext& ctx, const PlainMesh& mesh) {
     const auto n = static_cast<std::int64_t>(mesh.vertexCount());
-    for (std::size_t i = 0; i < mesh.points.size(); ++i) checkPointFits(ctx, i, mesh.points[i]);
+    checkPointsFit(ctx, mesh.points);
     checkVertexCount(ctx, n);
     for (std::size_t j = 0; j < mesh.faceCount(); ++j) {
         const std::span<const std::int32_t> corners = mesh.cornersOf(j);

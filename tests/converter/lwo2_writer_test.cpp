@@ -203,8 +203,11 @@ TEST_F(WriterTest, CoordinatesAreWrittenOnlyWhereA32BitFloatHoldsThem) {
     };
     const std::vector<Case> cases = {
         {"the largest float", {largestFloat, -largestFloat, 0}, ""},
-        {"a double that rounds down to it", {std::nextafter(largestFloat, 1e300), 0, 0}, ""},
+        // Half a step above the largest float rounds up, to the infinity.
+        {"the largest double that rounds down to it", {0, std::nextafter(0x1.ffffffp127, 0.0), 0}, ""},
+        {"the smallest double that rounds up", {0, 0, -0x1.ffffffp127}, "Error: The coordinate ~3.4028235678e+38 "},
         {"infinities and NaN", {INFINITY, -INFINITY, NAN}, ""},
+        {"a NaN with its sign bit", {std::copysign(NAN, -1.0), 1e38, -1e-45}, ""},
         {"x past the floats", {1e39, 0, 0}, "Error: The coordinate 1e+39 of vertex 0 "},
         {"negative y", {0, -1e300, 0}, "Error: The coordinate ~1e+300 of vertex 0 "},
         {"z, after an infinite x",
