@@ -14,6 +14,7 @@
 #include "errors/number_text.h"
 #include "importers/lwo2_layer_tree.h"
 #include "importers/lwo2_surface_textures.h"
+#include "importers/lwo2_tag_surfaces.h"
 #include "importers/lwo2_vertex_sts.h"
 #include "importers/neutral_file_names.h"
 #include "importers/support_address.h"
@@ -54,9 +55,6 @@ std::string vmadNameNotFound(const std::string& name) {
 }
 std::string vmapNameNotFound(const std::string& name) {
     return "Internal error: VMAP name " + name + " not found in VMAP->stIndex table!";
-}
-std::string surfaceIndexNotFound(const std::string& name) {
-    return "Internal error: Index for surface " + name + " not found in function " + "setFaceSurfaceIndex\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -531,37 +529,6 @@ Images collectImages(const LWO2::LWO2File& file, const std::vector<std::size_t>&
     return images;
 }
 
-// Step 5: the surface of every face, found by its tag name when a face first
-// uses the name.
-class TagSurfaces {
-public:
-    TagSurfaces(const std::vector<std::string>& tagNames, const std::vector<const Surface*>& surfaces,
-                TargetCell& errorTarget)
-        : tagNames_(tagNames), surfaceOfTag_(tagNames.size(), kUnresolved), errorTarget_(errorTarget) {
-        for (std::size_t k = 0; k < surfaces.size(); ++k)
-            positions_ = positions_.insert(surfaces[k]->record->name, Int32::fromInt64(static_cast<std::int64_t>(k)));
-    }
-
-    std::int32_t operator()(std::int32_t tag) {
-        if (tag < 0) return -1;  // the polygon has no surface tag
-        std::int32_t& s = surfaceOfTag_[static_cast<std::size_t>(tag)];
-        if (s != kUnresolved) return s;
-        const std::string& name = tagNames_[static_cast<std::size_t>(tag)];
-        if (name.empty()) return s = -1;
-        const std::int32_t* position = positions_.find(name);
-        if (!position) reportFailure(kSeverityError, errorTarget_, surfaceIndexNotFound(name));
-        return s = *position;
-    }
-
-private:
-    static constexpr std::int32_t kUnresolved = -2;
-
-    const std::vector<std::string>& tagNames_;
-    TernaryStringMap<std::int32_t> positions_;  // by surface name
-    std::vector<std::int32_t> surfaceOfTag_;
-    TargetCell& errorTarget_;
-};
-
 MeklValue sceneRecord(PackedVertices vertices, PackedFaces faces, const std::vector<const LWO2::ClipRecord*>& clips,
                       const std::vector<const Surface*>& surfaces) {
     MeklSeqBuilder images(clips.size());
@@ -595,6 +562,7 @@ MeklValue lwo2ToScene(LWO2::LWO2File file, ReportCells& cells) {
             surfaces.push_back(&surface);
         }
 
+    // Step 5: the surface of every face, found by its tag name when a face first uses the name.
     TagSurfaces surfaceOfTag(file.tagNames, surfaces, cells.errorTarget);
     if (!layersAgreeOnSets(scenes, joined, surfaces, surfaceOfTag, StAllowance::kFloor + file.bytes))
         numberSetsByName(scenes, joined, cells, allowance);
