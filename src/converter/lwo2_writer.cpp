@@ -1,7 +1,6 @@
 #include "converter/lwo2_writer.h"
 
-#include <algorithm>
-#include <bit>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -79,17 +78,12 @@ void checkFaceCount(const WriterContext& ctx, std::int64_t j) {
 // infinities or NaNs are written as they are.
 //
 // Rounding to the nearest float gives an infinity from half a step above the
-// largest float on. Positive doubles order as their bits do: less the bits of
-// that bound, the magnitudes from it up to the infinity (excluded) become the
-// numbers below kOverflowSpan, and smaller ones wrap round above them, as do
-// the infinity and the NaNs.
-constexpr std::uint64_t kFloatOverflow = std::bit_cast<std::uint64_t>(0x1.ffffffp127);
-constexpr std::uint64_t kOverflowSpan = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity()) -
-                                        kFloatOverflow;
-std::uint64_t pastFloatOverflow(double v) {
-    return (std::bit_cast<std::uint64_t>(v) & ~(std::uint64_t{1} << 63)) - kFloatOverflow;
+// largest float on.
+constexpr double kFloatOverflow = 0x1.ffffffp127;
+bool overflowsFloat(double v) {
+    const double magnitude = std::fabs(v);
+    return (magnitude >= kFloatOverflow) & (magnitude <= std::numeric_limits<double>::max());
 }
-bool overflowsFloat(double v) { return pastFloatOverflow(v) < kOverflowSpan; }
 
 void checkPointFits(const WriterContext& ctx, std::size_t i, const Point3& p) {
     for (double v : {p.x, p.y, p.z})
@@ -102,10 +96,13 @@ void checkPointFits(const WriterContext& ctx, std::size_t i, const Point3& p) {
 // Every point of every file passes here: a pass without branches tells
 // whether any coordinate overflows, and only then is the first one named.
 void checkPointsFit(const WriterContext& ctx, std::span<const Point3> points) {
-    std::uint64_t least = std::numeric_limits<std::uint64_t>::max();
-    for (const Point3& p : points)
-        least = std::min({least, pastFloatOverflow(p.x), pastFloatOverflow(p.y), pastFloatOverflow(p.z)});
-    if (least < kOverflowSpan)
+    bool overflows = false;
+    for (const Point3& p : points) {
+        overflows |= overflowsFloat(p.x);
+        overflows |= overflowsFloat(p.y);
+        overflows |= overflowsFloat(p.z);
+    }
+    if (overflows)
         for (std::size_t i = 0; i < points.size(); ++i) checkPointFits(ctx, i, points[i]);
 }
 

@@ -37,12 +37,11 @@ inline constexpr std::int64_t kMaxItems = std::int64_t{1} << 24;
 // without "mesh", "surfaces" or "images", a mesh without "vertices" or
 // "faces", a malformed vertex or face, a corner that names no vertex of the
 // scene, a polygon of more corners, or more vertices or faces, than the file
-// can hold, a finite coordinate that a 32-bit float cannot hold (an infinite
-// or NaN coordinate is written as it is) each fail with a report to
-// errorTarget, and no file is made. The
-// file is opened by openOutputFile (errors/output_file.h): it is written whole
-// or not at all. Failures while the file is written are chained under the
-// chunk's context.
+// can hold, and a finite coordinate that a 32-bit float cannot hold (an
+// infinite or NaN coordinate is written as it is) each fail with a report to
+// errorTarget, and no file is made. The file is opened by openOutputFile
+// (errors/output_file.h): it is written whole or not at all. Failures while
+// the file is written are chained under the chunk's context.
 void translate(const WriterContext& ctx, const MeklValue& scene, const std::string& outputName);
 
 // The chunk builders. Each polygon of outPolygons is a group of its own
